@@ -230,16 +230,16 @@ void CFilter::SetSentFrequency(int hz)
 
 void CFilter::CopyFrom(const CFilter& other)
 {
-    m_Type = other.m_Type;
+    m_Type = other.m_Type.load();
     const int hz = other.m_TargetFreq.load();
     m_TargetFreq.store(hz);
     m_SentFreq.store(hz);
-    m_Gain = other.m_Gain;
-    m_Bypass = other.m_Bypass;
-    m_Mute = other.m_Mute;
-    m_Bandwidth = other.m_Bandwidth;
-    m_Family = other.m_Family;
-    m_Slope = other.m_Slope;
+    m_Gain = other.m_Gain.load();
+    m_Bypass = other.m_Bypass.load();
+    m_Mute = other.m_Mute.load();
+    m_Bandwidth = other.m_Bandwidth.load();
+    m_Family = other.m_Family.load();
+    m_Slope = other.m_Slope.load();
     NoteEdit();
     PlaceHandles();
     UpdateResponse();
@@ -400,7 +400,7 @@ void CFilter::PlaceBandHandle()
     const int width = m_GraphWidth;
     const int height = m_GraphHeight;
     int x = FreqToStep(GetFrequency(), width) - 8;
-    int y = GainToStep(IsOff() ? 0.0 : m_Gain, height) - 8;
+    int y = GainToStep(IsOff() ? 0.0 : m_Gain.load(), height) - 8;
     if (x < -8)
         x = -8;
     if (y < -8)

@@ -7,8 +7,7 @@
 // and the geometry of its handles on it.
 //
 // Threads: the user-interface thread calls the setters; the transfer thread reads the stamp,
-// calls StepSentFrequency and reads the codes. The target and sent frequencies and the stamp are
-// atomic; the stamp is cleared only by a compare-and-clear that fails when any edit came in
+// calls StepSentFrequency and reads the codes. Every value the codes come from is atomic; the stamp is cleared only by a compare-and-clear that fails when any edit came in
 // between, so an edit made while the band is being sent is never lost.
 
 #include "Tables.h"
@@ -111,7 +110,11 @@ public:
     int GetIndex() const { return m_Index; }
     int GetDragKind() const { return m_DragKind; }
     int GetSlopeSet() const { return m_SlopeSet; }
-    int IsOff() const { return m_Mute ? m_Mute : m_Bypass; }
+    int IsOff() const
+    {
+        const int mute = m_Mute.load();
+        return mute ? mute : m_Bypass.load();
+    }
     int IsGeq() const { return m_Geq; }
     int IsMuted() const { return m_Mute; }
     int IsBypassed() const { return m_Bypass; }
@@ -174,17 +177,17 @@ private:
     GraphRect m_LeftHandle;
     GraphRect m_RightHandle;
     BandGainFollower* m_Slider = nullptr;
-    int m_Type = kPeaking;
+    std::atomic<int> m_Type{kPeaking};
     std::atomic<int> m_TargetFreq{1000};
     std::atomic<int> m_SentFreq{20};
     int m_DragKind = 0;
-    double m_Gain = 0.0;
-    int m_Bypass = 1;
-    int m_Mute = 0;
+    std::atomic<double> m_Gain{0.0};
+    std::atomic<int> m_Bypass{1};
+    std::atomic<int> m_Mute{0};
     int m_SavedMute = 0;
-    double m_Bandwidth = 0.2;
-    int m_Family = kButterworth;
-    int m_Slope = 2;
+    std::atomic<double> m_Bandwidth{0.2};
+    std::atomic<int> m_Family{kButterworth};
+    std::atomic<int> m_Slope{2};
     int m_Index = 0;
     int m_GraphWidth = 0;
     int m_GraphHeight = 0;
