@@ -2,6 +2,7 @@
 
 #include "Tables.h"
 
+#include <algorithm>
 #include <cstring>
 
 PresetImage g_CurrentPreset{};
@@ -23,6 +24,8 @@ int g_MsgLanguage = 0;
 
 std::string g_SpeakerTypeNamesEn[kSpeakerNameSlots];
 std::string g_SpeakerTypeNamesZh[kSpeakerNameSlots];
+
+std::uint16_t g_Ch56Mode = 0;
 
 std::string g_HidDevicePath;
 std::string g_FirmwarePath;
@@ -164,6 +167,7 @@ void InitData()
     // 8. Mix globals and the identity request.
     std::memset(g_MixGlobalValues, 0, sizeof g_MixGlobalValues);
     g_IdentityRequest = 136;
+    g_Ch56Mode = 0;
 }
 
 const std::string& SpeakerTypeName(int code)
@@ -184,4 +188,29 @@ bool IsChannelLinked(int channel)
             return true;
     }
     return false;
+}
+
+std::uint32_t GetLockPassword()
+{
+    return ReadDword(g_LockBlock + 4);
+}
+
+void SetLockPassword(std::uint32_t password)
+{
+    WriteDword(g_LockBlock + 4, password);
+}
+
+int IsNameUsed(int own, const std::uint8_t* name, int flag, int count)
+{
+    if (flag != 1 || !name)
+        return 0;
+    const auto n = static_cast<std::size_t>(std::clamp(count, 0, kPresetNameBytes));
+    for (int bank = 0; bank < kDevicePresets; ++bank)
+    {
+        if (bank == own)
+            continue;
+        if (std::memcmp(g_PresetBanks[bank].name, name, n) == 0)
+            return 1;
+    }
+    return 0;
 }

@@ -265,3 +265,15 @@ const std::string& SpeakerTypeName(int code);
 // True when another output channel shares the channel's link group; channels outside 0..5 are
 // never linked.
 bool IsChannelLinked(int channel);
+
+// CH5/CH6 output mode: 255 centre output, 0 left and right subwoofers (the default).
+extern std::uint16_t g_Ch56Mode;
+
+// The device-lock password: bytes 4..7 of g_LockBlock as a little-endian 32-bit number, 0 when
+// the device is unlocked.
+std::uint32_t GetLockPassword();
+void SetLockPassword(std::uint32_t password);
+
+// With flag 1: whether the first count bytes of name equal the name of one of the device's
+// presets (banks 1..6), bank own + 1 skipped. Flag 0 compares with nothing and gives 0.
+int IsNameUsed(int own, const std::uint8_t* name, int flag, int count);

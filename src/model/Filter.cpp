@@ -87,6 +87,12 @@ void CFilter::StepSentFrequency(int s)
         m_Stamp.compare_exchange_strong(word, WithValue(word, 1));
 }
 
+void CFilter::SettleSentFrequency()
+{
+    m_SentFreq.store(m_TargetFreq.load());
+    m_Stamp.store(WithValue(m_Stamp.load() + kEditCount, 0));
+}
+
 // ---- Setters ------------------------------------------------------------------------------------
 
 void CFilter::SetType(int code)

@@ -98,6 +98,9 @@ public:
 
     // Sending (transfer thread): once per turn with s = 0 before the band's record is packed.
     void StepSentFrequency(int s);
+    // Nothing waits to be sent: the device side is taken to hold the target. Used when every
+    // stamp is cleared on connecting and disconnecting, so no edit made without a device is sent.
+    void SettleSentFrequency();
 
     int GetFrequency() const { return m_TargetFreq.load(); }
     int GetFreqHz() const { return m_TargetFreq.load(); }

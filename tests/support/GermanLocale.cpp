@@ -35,7 +35,7 @@ GermanLocale::GermanLocale()
     m_Saved = current ? current : "C";
     if (std::setlocale(LC_ALL, kName) == nullptr)
     {
-        const std::filesystem::path folder = std::filesystem::current_path() / "test-locales";
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qad-test-locales";
         if (Compile(folder))
         {
             setenv("LOCPATH", folder.c_str(), 1);

@@ -1,0 +1,144 @@
+#include "Effect_Data.h"
+
+#include "NameField.h"
+#include "NumberFormat.h"
+
+namespace
+{
+// EffectRecord byte of each parameter, 1..11.
+constexpr std::array<int, CEffect_Data::kParams> kParamBytes{128, 129, 130, 131, 134, 136, 137, 138, 139, 140, 143};
+
+std::string Percent(int value)
+{
+    return FormatInt(value) + "%";
+}
+} // namespace
+
+CEffect_Data::CEffect_Data()
+{
+    m_Eq.BuildEffectBands(2, 8, 20000);
+}
+
+int CEffect_Data::GetParam(int n) const
+{
+    return n >= 1 && n <= kParams ? m_Params[static_cast<std::size_t>(n - 1)] : 0;
+}
+
+void CEffect_Data::LoadRecord(const EffectRecord& record)
+{
+    m_Name = BytesToString(record.name, sizeof record.name);
+    const std::uint8_t* bytes = RecordBytes(record);
+    for (std::size_t i = 0; i < m_Params.size(); ++i)
+        m_Params[i] = bytes[kParamBytes[i]];
+    const CrossoverRecord& x = record.crossover;
+    if (CFilter* hp = GetHPFilter())
+    {
+        hp->SetFrequency(ReadWord(x.hpFrequency), 0);
+        hp->SetFamily(x.hpFamily, 0);
+        hp->SetSlope(x.hpSlope, 0);
+        hp->StepSentFrequency(0);
+    }
+    if (CFilter* lp = GetLPFilter())
+    {
+        lp->SetFrequency(ReadWord(x.lpFrequency), 0);
+        lp->SetFamily(x.lpFamily, 0);
+        lp->SetSlope(x.lpSlope, 0);
+        lp->StepSentFrequency(0);
+    }
+    for (int i = 0; i < m_Eq.GetCount() - 2 && i < kEffectBandSlots; ++i)
+        m_Eq.SetBandRecord(record.bands[i], i);
+}
+
+void CEffect_Data::SetCurveRect(const GraphRect& rect)
+{
+    m_GraphHeight = rect.Height();
+    m_GraphWidth = rect.Width();
+    for (std::size_t i = 0; i < kFreqPoints; ++i)
+    {
+        m_Curve[i].y = m_GraphHeight / 2;
+        m_Curve[i].x = FreqToStep(g_FreqTable[i], m_GraphWidth) + kPlotLeft;
+        m_SmoothCurve[i].x = static_cast<float>(FreqToStepExact(g_FreqTable[i], m_GraphWidth) + kPlotLeft);
+    }
+    m_Eq.SetCurveRect(rect);
+    RebuildCurve();
+}
+
+void CEffect_Data::RebuildCurve()
+{
+    m_Eq.SumCurve();
+    for (std::size_t i = 0; i < kFreqPoints; ++i)
+    {
+        m_Curve[i].y = m_Eq.GetCurve()[i].y;
+        m_SmoothCurve[i].y = m_Eq.GetSmoothCurve()[i].y;
+    }
+}
+
+void CEffect_Data::StampAll(int v)
+{
+    for (auto& stamp : m_Stamps)
+        stamp.Set(v);
+    for (int i = 0; i < m_Eq.GetCount(); ++i)
+    {
+        if (v == 0)
+            m_Eq.GetBand(i)->SettleSentFrequency();
+        else
+            m_Eq.GetBand(i)->StepSentFrequency(v);
+    }
+}
+
+std::string CEffect_Data::GetParam1Text() const
+{
+    const int v = GetParam(1);
+    if (v <= 99)
+        return "R_" + Percent(100 - v);
+    if (v == 100)
+        return "OFF";
+    if (v <= 195)
+        return "L_" + Percent(v - 100);
+    return std::string();
+}
+
+std::string CEffect_Data::GetParam2Text() const
+{
+    return FormatInt(2 * GetParam(2)) + "ms";
+}
+
+std::string CEffect_Data::GetParam3Text() const
+{
+    return Percent(GetParam(3));
+}
+
+std::string CEffect_Data::GetParam4Text() const
+{
+    return Percent(GetParam(4));
+}
+
+std::string CEffect_Data::GetParam5Text() const
+{
+    return FormatInt(GetParam(5));
+}
+
+std::string CEffect_Data::GetParam6Text() const
+{
+    return FormatFixed(GetParam(6) * 0.1, 1) + "s";
+}
+
+std::string CEffect_Data::GetParam7Text() const
+{
+    return Percent(GetParam(7));
+}
+
+std::string CEffect_Data::GetParam8Text() const
+{
+    return FormatInt(GetParam(8));
+}
+
+std::string CEffect_Data::GetParam9Text() const
+{
+    return Percent(GetParam(9));
+}
+
+std::string CEffect_Data::GetParam10Text() const
+{
+    return FormatInt(GetParam(10)) + "ms";
+}
