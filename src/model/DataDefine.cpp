@@ -13,12 +13,13 @@ std::uint8_t g_LockBlock[8]{};
 std::uint8_t g_DeviceModel[18]{};
 std::uint8_t g_ListenPositions[kListenPositionBytes]{};
 std::uint8_t g_MixGlobalValues[8]{};
+SceneRecord g_SceneRecords[kSceneRecords]{};
 
 std::int32_t g_LinkGroups[kOutputChannels]{};
 CKTV_OutData* g_OutChannels[kOutputChannels]{};
 std::atomic<int> g_ChangeStamp{0};
 std::uint32_t g_IdentityRequest = 0;
-std::recursive_mutex g_SendLock;
+FairRecursiveMutex g_SendLock;
 int g_Language = 0;
 int g_MsgLanguage = 0;
 

@@ -6,6 +6,7 @@
 // through ByteOrder.h.
 
 #include "ByteOrder.h"
+#include "FairMutex.h"
 
 #include <array>
 #include <atomic>
@@ -204,6 +205,15 @@ extern std::uint8_t g_DeviceModel[18];
 extern std::uint8_t g_ListenPositions[kListenPositionBytes];
 extern std::uint8_t g_MixGlobalValues[8];
 
+// Scenes: a name and an effect block each, filed from effect replies of banks 21..40.
+struct SceneRecord
+{
+    std::uint8_t name[kPresetNameBytes];
+    EffectRecord effect;
+};
+constexpr int kSceneRecords = 20;
+extern SceneRecord g_SceneRecords[kSceneRecords];
+
 // Output records as a fresh channel holds them: slots 0..36 (296 bytes) of each channel.
 using DefaultOutputRecord = std::array<std::uint8_t, kOutputBlockBytes>;
 extern const std::array<DefaultOutputRecord, kOutputChannels> g_DefaultOutputRecords;
@@ -218,8 +228,8 @@ extern std::atomic<int> g_ChangeStamp;
 extern std::uint32_t g_IdentityRequest;
 
 // Held by the transfer thread for each transaction and by the user-interface thread while it
-// queues a batch. Re-entrant, as the original's critical section is.
-extern std::recursive_mutex g_SendLock;
+// queues a batch. Re-entrant, and fair: a waiting thread gets it at the end of the current turn.
+extern FairRecursiveMutex g_SendLock;
 
 // User-interface language: 1 Chinese, 0 English; g_MsgLanguage is the copy that file and message
 // code read. Every start begins in English.

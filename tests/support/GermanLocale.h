@@ -3,9 +3,8 @@
 #include <string>
 
 // Switches the process to a German locale (decimal comma) for the lifetime of the object and back
-// afterwards. The locale is compiled on first use with
-// localedef (in the temporary folder), so the test does not depend on which locales the machine
-// has generated.
+// afterwards. The locale is compiled on first use with localedef into the temporary folder, so the
+// test does not depend on which locales the machine has generated.
 class GermanLocale
 {
 public:

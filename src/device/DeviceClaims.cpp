@@ -1,0 +1,87 @@
+#include "DeviceClaims.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace
+{
+std::string DefaultFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::filesystem::path base = runtime && *runtime ? std::filesystem::path(runtime)
+                                                     : std::filesystem::temp_directory_path() /
+                                                           ("qad-320-pro-" + std::to_string(getuid()));
+    return (base / "qad-320-pro-claims").string();
+}
+
+int OpenLockFile(const std::string& file)
+{
+    return ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+} // namespace
+
+DeviceClaims::DeviceClaims(std::string folder) : m_Folder(folder.empty() ? DefaultFolder() : std::move(folder))
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(m_Folder, ignored);
+}
+
+DeviceClaims::~DeviceClaims()
+{
+    for (const auto& held : m_Held)
+        ::close(held.second);
+}
+
+// Device paths hold '/' and ':'; the lock file's name keeps only characters safe in a file name,
+// with the path's hash to keep distinct paths apart.
+std::string DeviceClaims::LockFile(const std::string& path) const
+{
+    std::string name;
+    for (char c : path)
+        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.') ? c : '_';
+    if (name.size() > 80)
+        name.erase(0, name.size() - 80);
+    return m_Folder + "/" + name + "-" + std::to_string(std::hash<std::string>{}(path)) + ".lock";
+}
+
+bool DeviceClaims::IsDevicePathFree(const std::string& path) const
+{
+    if (IsClaimedHere(path))
+        return false;
+    const int fd = OpenLockFile(LockFile(path));
+    if (fd < 0)
+        return true;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd); // closing drops the probe's lock
+    return free;
+}
+
+bool DeviceClaims::Claim(const std::string& path)
+{
+    if (IsClaimedHere(path))
+        return true;
+    const int fd = OpenLockFile(LockFile(path));
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        ::close(fd);
+        return false;
+    }
+    m_Held[path] = fd;
+    return true;
+}
+
+void DeviceClaims::Release(const std::string& path)
+{
+    const auto it = m_Held.find(path);
+    if (it == m_Held.end())
+        return;
+    ::close(it->second);
+    m_Held.erase(it);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// Claims on device paths, so that two running copies of the program never drive one amplifier.
+// A claim is an advisory lock (flock) on one file per device path in the user's runtime folder:
+// the system drops it when the program ends, however it ends, so no stale claim survives, and a
+// program only ever releases its own.
+
+#include <map>
+#include <string>
+
+class DeviceClaims
+{
+public:
+    // folder: where the lock files live; empty for the user's runtime folder.
+    explicit DeviceClaims(std::string folder = std::string());
+    ~DeviceClaims();
+    DeviceClaims(const DeviceClaims&) = delete;
+    DeviceClaims& operator=(const DeviceClaims&) = delete;
+
+    // True when no program (this one included) holds the path.
+    bool IsDevicePathFree(const std::string& path) const;
+    // Takes the claim; false when another holder has it. Claiming a path twice is one claim.
+    bool Claim(const std::string& path);
+    void Release(const std::string& path);
+    bool IsClaimedHere(const std::string& path) const { return m_Held.count(path) != 0; }
+
+private:
+    std::string LockFile(const std::string& path) const;
+
+    std::string m_Folder;
+    std::map<std::string, int> m_Held; // path -> locked descriptor
+};

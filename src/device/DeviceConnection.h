@@ -1,0 +1,95 @@
+#pragma once
+
+// The main view's side of the device link, free of widgets so that tests drive it: making the
+// connection (start-up, connect button, device arrival), the model check, the read of the
+// device's settings, closing the link (by the user, a link error, an empty reply, removal), the
+// handling of every message the transfer side posts, and the batches that move whole presets.
+// The main view forwards its device operations here.
+
+#include "ConnectionView.h"
+#include "DeviceClaims.h"
+#include "KTVCommand.h"
+#include "TransferThread.h"
+#include "UsbLink.h"
+
+#include <array>
+#include <memory>
+
+class CKTV_Data;
+
+class CDeviceConnection
+{
+public:
+    // poster: delivers the device layer's messages to HandleMessage on the user-interface
+    // thread (the program's event queue, or a test's recorder).
+    CDeviceConnection(CKTV_Data& model, HidPort& port, MessagePoster& poster, ConnectionView& view,
+                      DeviceClock& clock = SystemClock(), std::string claimsFolder = std::string());
+    ~CDeviceConnection();
+    CDeviceConnection(const CDeviceConnection&) = delete;
+    CDeviceConnection& operator=(const CDeviceConnection&) = delete;
+
+    // Dispatches one posted message; false for a message that is not the link's.
+    bool HandleMessage(int message, std::intptr_t wParam, std::intptr_t lParam);
+
+    // The ways in and out.
+    void OnUsbReconnect();
+    void OnConnectButton();
+    void OnDeviceArrival(const std::string& path);
+    void OnDeviceRemoval(const std::string& path);
+    int Disconnect();
+    int DisconnectForUpdate();
+    void CloseAtExit();
+    bool IsConnected() const { return m_Connected; }
+
+    // Handlers of the posted messages.
+    void CheckDeviceModel();
+    void OnParamReceived(int bank);
+    void OnLinkError();
+    void OnReplyError();
+    void OnTransferDone();
+    void OnDeviceSource(int code);
+    void OnDeviceVolume(int volume);
+    void OnDeviceState(int state);
+    void OnPositionReceived();
+    void OnEffectReceived();
+
+    // Batches and single commands (user-interface thread).
+    void RequestDeviceInfo(int all);
+    void UploadPreset(int preset);
+    void DownloadPreset(int preset, int packFirst);
+    void DownloadAll();
+    // Reads presets 1..6 into the bank store; the last reply leads to SaveAllPresetsFile.
+    int UploadAllToFile();
+    void SendCommand(int subCommand, int value);
+    void MuteLinkGroup(int channel, int mute);
+    // lastOfPair: the block's reply ends the transfer (the last channel of the active pair link).
+    void MuteAroundSend(int channel, bool lastOfPair);
+
+    CKTVCommand& Command() { return m_Command; }
+    CUsbLink& Link() { return m_Link; }
+    CTransferThread& Thread() { return m_Thread; }
+    int GetBatchCount() const { return m_BatchCount; }
+
+private:
+    void ConnectOpened(bool underLock);
+    void DisconnectUsb();
+    void StopThread();
+    void Queue(std::unique_ptr<CSendData> frame);
+    void QueueCounted(std::unique_ptr<CSendData> frame);
+    void QueueLast(std::unique_ptr<CSendData> frame, bool download);
+    void QueueBankReads(int preset, int intoLive, bool endsBatch);
+    void ShowBatch(int flag);
+
+    CKTV_Data& m_Model;
+    MessagePoster& m_Poster;
+    ConnectionView& m_View;
+    DeviceClock& m_Clock;
+    DeviceClaims m_Claims;
+    CKTVCommand m_Command;
+    CUsbLink m_Link;
+    CTransferThread m_Thread;
+    bool m_Connected = false;
+    int m_BatchCount = 0;
+    std::array<int, 6> m_SavedMute{};
+    int m_SavedMuteOne = 0;
+};
