@@ -9,6 +9,9 @@
 #include <cctype>
 #include <cstring>
 #include <mutex>
+#include <utility>
+
+using namespace LinkMessage;
 
 namespace
 {
@@ -151,6 +154,23 @@ void CDeviceConnection::OnDeviceRemoval(const std::string& path)
     g_UpgradeRunning = 0;
     Disconnect();
     m_View.ShowConnectFailure();
+}
+
+void CDeviceConnection::CheckDevicePresence()
+{
+    std::vector<std::string> present;
+    for (const HidDeviceInfo& info : m_Link.Port().Enumerate())
+        present.push_back(info.path);
+    const auto contains = [](const std::vector<std::string>& list, const std::string& path) {
+        return std::find(list.begin(), list.end(), path) != list.end();
+    };
+    const std::vector<std::string> before = std::exchange(m_PresentPaths, present);
+    for (const std::string& path : before)
+        if (!contains(present, path))
+            OnDeviceRemoval(path);
+    for (const std::string& path : present)
+        if (!contains(before, path))
+            OnDeviceArrival(path);
 }
 
 int CDeviceConnection::Disconnect()

@@ -14,6 +14,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CKTV_Data;
 
@@ -36,6 +38,9 @@ public:
     void OnConnectButton();
     void OnDeviceArrival(const std::string& path);
     void OnDeviceRemoval(const std::string& path);
+    // Compares the devices present with those of the last call and turns the difference into
+    // arrivals and removals; the program calls it about once a second.
+    void CheckDevicePresence();
     int Disconnect();
     int DisconnectForUpdate();
     void CloseAtExit();
@@ -91,5 +96,6 @@ private:
     bool m_Connected = false;
     int m_BatchCount = 0;
     std::array<int, 6> m_SavedMute{};
+    std::vector<std::string> m_PresentPaths;
     int m_SavedMuteOne = 0;
 };

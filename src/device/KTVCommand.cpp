@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace LinkMessage;
+
 namespace
 {
 constexpr std::uint8_t kFrameOpenAlternative = 0xEE;

@@ -2,6 +2,8 @@
 
 #include "DeviceGlobals.h"
 
+using namespace LinkMessage;
+
 CUsbLink::CUsbLink(HidPort& port, CKTVCommand& command, DeviceClaims& claims, DeviceClock& clock)
     : m_Port(port), m_Command(command), m_Claims(claims), m_Clock(clock)
 {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <numeric>
 
+using namespace LinkMessage;
+
 using Bytes = std::vector<std::uint8_t>;
 using Msg = RecordingPoster::Message;
 
