@@ -1,10 +1,29 @@
 #include "DataDefine.h"
+#include "HidapiPort.h"
+#include "KVR6Doc.h"
+#include "LanguageSource.h"
 #include "MessageSink.h"
+#include "SocketPort.h"
+#include "StartupWindow.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+// QAD_HID_SOCKET=PATH talks to a simulated amplifier (or any peer) on a Unix socket instead of
+// the USB bus.
+std::unique_ptr<HidPort> MakePort()
+{
+    const char* socket = std::getenv("QAD_HID_SOCKET");
+    if (socket && *socket)
+        return std::make_unique<SocketPort>(socket);
+    return std::make_unique<HidapiPort>();
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -14,16 +33,17 @@ int main(int argc, char* argv[])
     g_Language = 0;
     g_MsgLanguage = 0;
     InitData();
+    LanguageSource::Set([] { return g_Language; });
     SetMessageSink([](const std::string& text) {
         QMessageBox::warning(nullptr, QString::fromLatin1(g_ProductTitle), QString::fromStdString(text));
     });
 
-    QMainWindow window;
-    window.setWindowTitle(QString::fromLatin1(g_ProductTitle));
-    auto* title = new QLabel(QString::fromLatin1(g_ProductTitle), &window);
-    title->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(title);
-    window.resize(1024, 700);
+    CKVR6Doc document;
+    {
+        CKTV_Data& model = document.GetData();
+        model.LoadPresetImage(g_CurrentPreset, 0);
+    }
+    StartupWindow window(document, MakePort());
     window.show();
     return QApplication::exec();
 }

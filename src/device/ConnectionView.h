@@ -4,6 +4,8 @@
 // sets. The main view implements it; tests record the calls. Every call is made on the
 // user-interface thread.
 
+#include <string>
+
 class ConnectionView
 {
 public:
@@ -28,6 +30,10 @@ public:
     virtual void ShowDeviceVolume(int /*volume*/) {}
     virtual void ShowDeviceState(int /*state*/) {}
     virtual void ShowListeningPositionReset() {}
+    // A message box of the firmware load, in the text given.
+    virtual void ShowMessageText(const std::string& /*text*/) {}
+    // The update ended well: "Update successfully!" / "固件更新完成!".
+    virtual void ShowUpdateSuccess() {}
     // The all-presets read for a file has ended: write the file.
     virtual void SaveAllPresetsFile() {}
 };

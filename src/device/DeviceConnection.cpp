@@ -28,8 +28,15 @@ bool SamePathIgnoringCase(const std::string& a, const std::string& b)
 CDeviceConnection::CDeviceConnection(CKTV_Data& model, HidPort& port, MessagePoster& poster, ConnectionView& view,
                                      DeviceClock& clock, std::string claimsFolder)
     : m_Model(model), m_Poster(poster), m_View(view), m_Clock(clock), m_Claims(std::move(claimsFolder)),
-      m_Link(port, m_Command, m_Claims, clock), m_Thread(m_Link)
+      m_Link(port, m_Command, m_Claims, clock), m_Thread(m_Link),
+      m_Firmware(m_Command, m_Link, poster, [this](const std::string& text) { m_View.ShowMessageText(text); },
+                 [](const std::string& text) { SetUpgradeStatusText(text); })
 {
+    m_Command.SetFirmwareStatusSink([](const char* text) {
+        if (*text)
+            SetUpgradeStatusText(text);
+    });
+    m_Thread.SetFirmwareTransaction([this] { m_Firmware.UsbFirmwareTransaction(); });
     m_Command.SetOwner(&m_Poster);
     m_Link.SetView(&m_Poster);
     m_Link.SetChangeSource([this] { return BuildRequestedFrame(m_Model.SendNextChange()); });
@@ -42,7 +49,6 @@ CDeviceConnection::~CDeviceConnection()
 
 bool CDeviceConnection::HandleMessage(int message, std::intptr_t wParam, std::intptr_t lParam)
 {
-    (void)lParam;
     switch (message)
     {
     case UM_USB_RECONNECT:
@@ -85,6 +91,9 @@ bool CDeviceConnection::HandleMessage(int message, std::intptr_t wParam, std::in
         return true;
     case UM_ALL_PRESETS_RECEIVED:
         m_View.SaveAllPresetsFile();
+        return true;
+    case UM_UPGRADE_STATUS:
+        OnUpgradeStatus(lParam);
         return true;
     default:
         return false;
@@ -537,4 +546,45 @@ void CDeviceConnection::MuteAroundSend(int channel, bool lastOfPair)
     out.SetMute(m_SavedMuteOne);
     out.SetBasicStamp(0);
     Queue(BuildRequestedFrame(out.PackBasic(1)));
+}
+
+// ---- Firmware update -----------------------------------------------------------------------------
+
+bool CDeviceConnection::LoadFirmwareFile(const std::filesystem::path& path)
+{
+    return m_Firmware.LoadFirmwareFile(path);
+}
+
+bool CDeviceConnection::ConnectForFirmwareUpdate()
+{
+    constexpr auto kSearchTime = std::chrono::milliseconds(10000);
+    const auto start = m_Clock.Now();
+    while (!m_Link.FindAndOpenHidDevice())
+    {
+        if (m_Clock.Now() - start > kSearchTime)
+        {
+            g_UpgradeRunning = 0;
+            m_View.ShowConnectFailure();
+            m_Command.ClearQueue();
+            return false;
+        }
+        m_Clock.SleepFor(std::chrono::milliseconds(50));
+        SetUpgradeStatusText(g_Language ? "搜索待升级设备" : "Search for upgraded devices");
+    }
+    m_Command.ClearQueue();
+    g_UpgradeRunning = 1;
+    g_LastFirmwareStep = 0;
+    m_Connected = true;
+    m_Thread.StartCommThread();
+    return true;
+}
+
+void CDeviceConnection::OnUpgradeStatus(std::intptr_t lParam)
+{
+    if (lParam != 179)
+        return;
+    StopThread();
+    g_UpgradeRunning = 0;
+    DisconnectUsb();
+    m_View.ShowUpdateSuccess();
 }

@@ -8,6 +8,7 @@
 
 #include "ConnectionView.h"
 #include "DeviceClaims.h"
+#include "FirmwareUpdate.h"
 #include "KTVCommand.h"
 #include "TransferThread.h"
 #include "UsbLink.h"
@@ -58,6 +59,13 @@ public:
     void OnPositionReceived();
     void OnEffectReceived();
 
+    // Firmware update (user-interface thread): load the file, then, after DisconnectForUpdate,
+    // open the device in update mode (searching for up to 10 s).
+    bool LoadFirmwareFile(const std::filesystem::path& path);
+    bool ConnectForFirmwareUpdate();
+    void OnUpgradeStatus(std::intptr_t lParam);
+    CFirmwareUpdate& Firmware() { return m_Firmware; }
+
     // Batches and single commands (user-interface thread).
     void RequestDeviceInfo(int all);
     void UploadPreset(int preset);
@@ -93,6 +101,7 @@ private:
     CKTVCommand m_Command;
     CUsbLink m_Link;
     CTransferThread m_Thread;
+    CFirmwareUpdate m_Firmware;
     bool m_Connected = false;
     int m_BatchCount = 0;
     std::array<int, 6> m_SavedMute{};

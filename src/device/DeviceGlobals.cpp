@@ -1,5 +1,7 @@
 #include "DeviceGlobals.h"
 
+#include <mutex>
+
 std::atomic<int> g_UsbLinkUp{0};
 std::atomic<int> g_ReplyEchoError{0};
 std::atomic<int> g_UpgradeRunning{0};
@@ -8,4 +10,24 @@ std::atomic<int> g_LastFirmwareStep{0};
 std::atomic<int> g_DspImageLoaded{0};
 std::atomic<int> g_StatusPollCount{0};
 std::atomic<int> g_TransferActive{0};
+std::atomic<int> g_FirmwareProgress{0};
+std::atomic<int> g_FirmwareProgressRange{0};
 std::uint8_t g_DeviceSerial[24]{};
+
+namespace
+{
+std::mutex g_StatusMutex;
+std::string g_StatusText;
+} // namespace
+
+void SetUpgradeStatusText(const std::string& text)
+{
+    std::lock_guard lock(g_StatusMutex);
+    g_StatusText = text;
+}
+
+std::string GetUpgradeStatusText()
+{
+    std::lock_guard lock(g_StatusMutex);
+    return g_StatusText;
+}

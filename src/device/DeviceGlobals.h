@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 extern std::atomic<int> g_UsbLinkUp;       // the link is usable; report loops stop when it drops
 extern std::atomic<int> g_ReplyEchoError;  // an empty data reply arrived: no more transactions
@@ -14,6 +15,12 @@ extern std::atomic<int> g_LastFirmwareStep; // step code of the last firmware fr
 extern std::atomic<int> g_DspImageLoaded;  // a DSP firmware image follows the controller image
 extern std::atomic<int> g_StatusPollCount; // status-poll replies since the last reset
 extern std::atomic<int> g_TransferActive;  // a batch with the progress popup runs
+extern std::atomic<int> g_FirmwareProgress; // answered firmware frames: the dialog's bar position
+extern std::atomic<int> g_FirmwareProgressRange; // the dialog's bar's upper bound
+
+// The text of the firmware dialog's status label, set by the transfer thread during an update.
+void SetUpgradeStatusText(const std::string& text);
+std::string GetUpgradeStatusText();
 
 // The device's serial text, read by the version dialog; no reply writes it.
 extern std::uint8_t g_DeviceSerial[24];

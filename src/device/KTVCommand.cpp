@@ -148,7 +148,7 @@ int CKTVCommand::CheckFrame()
     m_PayloadLength = m_Frame[9] + 256 * m_Frame[10];
 
     if (CSendData* head = GetHead())
-        UpdateStatus(*head);
+        UpdateStatus(*head, m_Kind == REPLY_ACK || (m_Kind == REPLY_DATA && m_PayloadLength > 0));
     switch (m_Kind)
     {
     case REPLY_ACK:
@@ -169,7 +169,7 @@ int CKTVCommand::CheckFrame()
     return 1;
 }
 
-void CKTVCommand::UpdateStatus(CSendData& head)
+void CKTVCommand::UpdateStatus(CSendData& head, bool accepted)
 {
     if (head.GetDoneOnReply())
     {
@@ -197,8 +197,11 @@ void CKTVCommand::UpdateStatus(CSendData& head)
             m_StepTextShown = true;
             break;
         case 0xB3:
-            text = zh ? "更新完成!" : "Update successfully!";
             m_StepTextShown = false;
+            // Only a device that took the end has been updated; a rejected end is written again.
+            if (!accepted)
+                break;
+            text = zh ? "更新完成!" : "Update successfully!";
             g_UpgradeDone = 1;
             Post(UM_UPGRADE_STATUS, 0, 179);
             break;
@@ -214,12 +217,13 @@ void CKTVCommand::UpdateStatus(CSendData& head)
         case 0xE3:
             text = zh ? "DSP更新完成!" : "DSP end of the update!";
             m_StepTextShown = false;
-            if (!g_DspImageLoaded)
+            if (accepted && !g_DspImageLoaded)
                 Post(UM_UPGRADE_STATUS, 0, 179);
             break;
         default:
             return;
         }
+        ++g_FirmwareProgress;
         if (m_FirmwareStatus)
             m_FirmwareStatus(text ? text : "");
         return;

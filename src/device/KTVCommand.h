@@ -50,7 +50,7 @@ public:
 
 private:
     int CheckFrame();
-    void UpdateStatus(CSendData& head);
+    void UpdateStatus(CSendData& head, bool accepted);
     void OnDataReply();
     void OnMicReply(const std::uint8_t* payload, int length, bool marked);
     void OnMusicReply(const std::uint8_t* payload, int length, bool marked);

@@ -1,0 +1,45 @@
+#pragma once
+
+// One row of the art table: a picture the program draws for itself, named by the resource id its
+// callers use. A face that carries lettering exists twice, once per language, under two ids (the
+// English id and its Chinese twin); a face without lettering, or with lettering that reads the same
+// in both languages, has one id.
+
+enum class ArtKind
+{
+    ButtonFace,    // rounded push-button face with centred lettering
+    CheckMark,     // a small box; the accent tone shows it ticked
+    CloseIcon,     // a cross for closing a window
+    Speaker,       // round speaker seen from the front (PNG with transparency); accent = lit
+    ProgressTrack, // the empty groove of a progress bar
+    ProgressFill,  // the full picture of a progress bar
+    DialogPanel,   // dark panel with framed groups; the lettering holds the group captions, '|'-separated
+};
+
+enum class ArtState
+{
+    Normal,
+    Hover,
+    Pressed,
+    Disabled,
+};
+
+enum class ArtTone
+{
+    Base,    // off, idle
+    Accent,  // on, checked, lit
+    Warning, // muted, closing, errors
+};
+
+struct ArtEntry
+{
+    int id = 0;
+    int chineseId = 0; // 0: no Chinese twin
+    int width = 0;
+    int height = 0;
+    ArtKind kind = ArtKind::ButtonFace;
+    ArtState state = ArtState::Normal;
+    ArtTone tone = ArtTone::Base;
+    const char* english = ""; // lettering of id (UTF-8)
+    const char* chinese = ""; // lettering of chineseId (UTF-8)
+};

@@ -1,0 +1,238 @@
+#include "ArtPainter.h"
+
+#include "ProgramFont.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace
+{
+
+const QColor kGraphiteTop(0x1E, 0x21, 0x26);
+const QColor kGraphiteBottom(0x2A, 0x2E, 0x35);
+const QColor kFrameLine(0x3C, 0x42, 0x4B);
+const QColor kCaption(0xC9, 0xCE, 0xD6);
+const QColor kBaseFill(0x3A, 0x40, 0x48);
+const QColor kAccent(0x4F, 0xA3, 0xFF);
+const QColor kWarning(255, 0, 0);
+const QColor kOutline(0x14, 0x17, 0x1B);
+const QColor kLightText(0xE6, 0xE9, 0xEE);
+const QColor kDarkText(0x10, 0x16, 0x1D);
+
+constexpr double kCornerRadius = 4.0;
+constexpr double kStateLightness = 0.12;
+constexpr double kDisabledOpacity = 0.45;
+
+// Hover lightens by 12 points of lightness, a press darkens by as much.
+QColor ForState(const QColor& colour, ArtState state)
+{
+    const double shift = state == ArtState::Hover     ? kStateLightness
+                         : state == ArtState::Pressed ? -kStateLightness
+                                                      : 0.0;
+    const QColor hsl = colour.toHsl();
+    const double lightness = std::clamp(hsl.lightnessF() + shift, 0.0, 1.0);
+    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
+}
+
+QColor ToneColour(ArtTone tone)
+{
+    switch (tone)
+    {
+    case ArtTone::Accent:
+        return kAccent;
+    case ArtTone::Warning:
+        return kWarning;
+    case ArtTone::Base:
+        break;
+    }
+    return kBaseFill;
+}
+
+QColor TextColourOn(ArtTone tone)
+{
+    return tone == ArtTone::Accent ? kDarkText : tone == ArtTone::Warning ? Qt::white : kLightText;
+}
+
+QFont LetteringFont(bool chinese, int pixelSize, int weight)
+{
+    return chinese ? ProgramFont::Chinese(pixelSize, weight) : ProgramFont::Arial(-pixelSize, weight);
+}
+
+QString Lettering(const ArtEntry& entry, bool chinese)
+{
+    return QString::fromUtf8(chinese ? entry.chinese : entry.english);
+}
+
+void DrawButtonFace(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
+{
+    const QColor fill = ForState(ToneColour(entry.tone), entry.state);
+    const QRectF face = area.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(kOutline, 1.0));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(face, kCornerRadius, kCornerRadius);
+
+    // The 1 px inner highlight along the top edge.
+    painter.setPen(QPen(fill.lighter(135), 1.0));
+    painter.drawLine(QPointF(face.left() + kCornerRadius, face.top() + 1.0),
+                     QPointF(face.right() - kCornerRadius, face.top() + 1.0));
+
+    const QString text = Lettering(entry, chinese);
+    if (text.isEmpty())
+        return;
+    const int pixelSize = std::clamp(static_cast<int>(area.height() * 0.5), 8, 14);
+    painter.setFont(LetteringFont(chinese, pixelSize, 700));
+    painter.setPen(TextColourOn(entry.tone));
+    const QRectF textArea = entry.state == ArtState::Pressed ? area.translated(0, 1) : area;
+    painter.drawText(textArea, Qt::AlignCenter, text);
+}
+
+void DrawCheckMark(QPainter& painter, const QRectF& area, const ArtEntry& entry)
+{
+    const QRectF box = area.adjusted(2.5, 2.5, -2.5, -2.5);
+    const bool ticked = entry.tone == ArtTone::Accent;
+    painter.setPen(QPen(ForState(kCaption, entry.state), 1.0));
+    painter.setBrush(ticked ? kAccent : kGraphiteTop);
+    painter.drawRoundedRect(box, 2.0, 2.0);
+    if (!ticked)
+        return;
+    painter.setPen(QPen(kDarkText, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const double w = box.width();
+    const double h = box.height();
+    const QPointF tick[] = {box.topLeft() + QPointF(w * 0.22, h * 0.52),
+                            box.topLeft() + QPointF(w * 0.42, h * 0.74),
+                            box.topLeft() + QPointF(w * 0.78, h * 0.28)};
+    painter.drawPolyline(tick, 3);
+}
+
+void DrawCloseIcon(QPainter& painter, const QRectF& area, const ArtEntry& entry)
+{
+    const bool hot = entry.tone == ArtTone::Warning;
+    if (hot)
+    {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kWarning);
+        painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), kCornerRadius, kCornerRadius);
+    }
+    painter.setPen(QPen(hot ? Qt::white : kCaption, 1.5, Qt::SolidLine, Qt::RoundCap));
+    const QRectF cross =
+        area.adjusted(area.width() * 0.3, area.height() * 0.3, -area.width() * 0.3, -area.height() * 0.3);
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.topRight(), cross.bottomLeft());
+}
+
+void DrawSpeaker(QPainter& painter, const QRectF& area, const ArtEntry& entry)
+{
+    const bool lit = entry.tone == ArtTone::Accent;
+    const QPointF centre = area.center();
+    const double radius = std::min(area.width(), area.height()) / 2.0;
+    if (lit)
+    {
+        QRadialGradient glow(centre, radius);
+        glow.setColorAt(0.55, QColor(kAccent.red(), kAccent.green(), kAccent.blue(), 200));
+        glow.setColorAt(1.0, QColor(kAccent.red(), kAccent.green(), kAccent.blue(), 0));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(glow);
+        painter.drawEllipse(centre, radius, radius);
+    }
+    const double cone = radius * 0.68;
+    painter.setPen(QPen(lit ? kAccent.lighter(130) : kFrameLine.lighter(140), 1.5));
+    painter.setBrush(kGraphiteTop);
+    painter.drawEllipse(centre, cone, cone);
+    painter.setBrush(lit ? kAccent : kFrameLine);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(centre, cone * 0.38, cone * 0.38);
+}
+
+void DrawProgressTrack(QPainter& painter, const QRectF& area)
+{
+    painter.setPen(QPen(kFrameLine, 1.0));
+    painter.setBrush(kGraphiteTop);
+    painter.drawRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 3.0, 3.0);
+}
+
+void DrawProgressFill(QPainter& painter, const QRectF& area)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0.0, kAccent.lighter(125));
+    gradient.setColorAt(1.0, kAccent.darker(120));
+    painter.setPen(QPen(kFrameLine, 1.0));
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 3.0, 3.0);
+}
+
+void DrawDialogPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0.0, kGraphiteTop);
+    gradient.setColorAt(1.0, kGraphiteBottom);
+    painter.fillRect(area, gradient);
+
+    const QStringList captions = Lettering(entry, chinese).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    if (captions.isEmpty())
+        return;
+    const QFont font = LetteringFont(chinese, 12, 400);
+    painter.setFont(font);
+    const double margin = 8.0;
+    const double groupHeight = (area.height() - margin) / captions.size() - margin;
+    for (int i = 0; i < captions.size(); ++i)
+    {
+        const QRectF frame(area.left() + margin + 0.5, area.top() + margin + i * (groupHeight + margin) + 6.5,
+                           area.width() - 2 * margin - 1.0, groupHeight - 7.0);
+        painter.setPen(QPen(kFrameLine, 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame);
+        const QRectF captionBox(frame.left() + 10, frame.top() - 7,
+                                QFontMetricsF(font).horizontalAdvance(captions[i]) + 8, 14);
+        painter.fillRect(captionBox, kGraphiteTop);
+        painter.setPen(kCaption);
+        painter.drawText(captionBox, Qt::AlignCenter, captions[i]);
+    }
+}
+
+void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
+{
+    switch (entry.kind)
+    {
+    case ArtKind::ButtonFace:
+        DrawButtonFace(painter, area, entry, chinese);
+        return;
+    case ArtKind::CheckMark:
+        DrawCheckMark(painter, area, entry);
+        return;
+    case ArtKind::CloseIcon:
+        DrawCloseIcon(painter, area, entry);
+        return;
+    case ArtKind::Speaker:
+        DrawSpeaker(painter, area, entry);
+        return;
+    case ArtKind::ProgressTrack:
+        DrawProgressTrack(painter, area);
+        return;
+    case ArtKind::ProgressFill:
+        DrawProgressFill(painter, area);
+        return;
+    case ArtKind::DialogPanel:
+        DrawDialogPanel(painter, area, entry, chinese);
+        return;
+    }
+}
+
+} // namespace
+
+QImage ArtPainter::Render(const ArtEntry& entry, bool chinese)
+{
+    QImage image(std::max(1, entry.width), std::max(1, entry.height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (entry.state == ArtState::Disabled)
+        painter.setOpacity(kDisabledOpacity);
+    DrawEntry(painter, QRectF(image.rect()), entry, chinese);
+    return image;
+}

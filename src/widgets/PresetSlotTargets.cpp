@@ -1,0 +1,4 @@
+#include "PresetSlotTargets.h"
+
+QPointer<QObject> g_PresetLoadDlg;
+QPointer<QObject> g_PresetSaveDlg;

@@ -1,0 +1,174 @@
+#include "SxGroupBox.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
+#include <QPolygon>
+
+CSxGroupBox::CSxGroupBox(QWidget* parent, const QString& title)
+    : QWidget(parent), m_DefaultFirst(palette().color(QPalette::Dark)),
+      m_DefaultSecond(palette().color(QPalette::Light)), m_FirstLine(m_DefaultFirst),
+      m_SecondLine(m_DefaultSecond), m_Shadow(m_DefaultFirst), m_Highlight(m_DefaultSecond),
+      m_TitleFont(CSxLogFont(100, 700, false, "Arial").ToFont()), m_Title(title)
+{
+}
+
+void CSxGroupBox::SetText(const QString& title, bool redraw)
+{
+    m_Title = title;
+    if (redraw)
+        repaint();
+}
+
+void CSxGroupBox::SetLineColors(const QColor& first, const QColor& second, bool redraw)
+{
+    m_FirstLine = first.isValid() ? first : m_DefaultFirst;
+    m_SecondLine = second.isValid() ? second : m_DefaultSecond;
+    if (redraw)
+        update();
+}
+
+void CSxGroupBox::GetLineColors(QColor* first, QColor* second) const
+{
+    if (first != nullptr)
+        *first = m_FirstLine;
+    if (second != nullptr)
+        *second = m_SecondLine;
+}
+
+void CSxGroupBox::SetTitleColor(const QColor& colour, bool redraw)
+{
+    m_TitleColour = colour;
+    if (redraw)
+        update();
+}
+
+void CSxGroupBox::SetTitleFont(const CSxLogFont* font)
+{
+    m_TitleFont = font != nullptr ? font->ToFont() : CSxLogFont(80, 400, false, "MS Sans Serif").ToFont();
+}
+
+void CSxGroupBox::SetAlignment(int alignment)
+{
+    m_Alignment = alignment == kAlignRight || alignment == kAlignCentre ? alignment : kAlignLeft;
+}
+
+void CSxGroupBox::SetTitleOffsets(int inset, int lift)
+{
+    m_TitleInset = inset;
+    m_TitleLift = lift;
+}
+
+void CSxGroupBox::SetFrameType(int type)
+{
+    m_FrameType = type == kDouble || type == kFlat ? type : kEtched;
+}
+
+void CSxGroupBox::Refresh()
+{
+    m_FrameType = kEtched;
+    repaint();
+}
+
+int CSxGroupBox::TopLineY() const
+{
+    return FrameRect().top() + QFontMetrics(font()).height() / 2 - 1;
+}
+
+std::pair<int, int> CSxGroupBox::TitleGap() const
+{
+    const int titleWidth = QFontMetrics(m_TitleFont).horizontalAdvance(m_Title);
+    const QRect frame = FrameRect();
+    const int left = frame.x();
+    const int right = frame.x() + frame.width();
+    if (m_Alignment == kAlignRight)
+        return {right - m_TitleInset - titleWidth, right - m_TitleInset};
+    if (m_Alignment == kAlignCentre)
+    {
+        // Counted from x = 0, not from the frame's left edge, as the frame always starts at 0.
+        const int gapLeft = (frame.width() - titleWidth) / 2;
+        return {gapLeft, gapLeft + titleWidth};
+    }
+    return {left + m_TitleInset, left + m_TitleInset + titleWidth};
+}
+
+void CSxGroupBox::DrawEtched(QPainter& painter, const QPen& first, const QPen& second) const
+{
+    const QRect frame = FrameRect();
+    const int l = frame.x();
+    const int r = frame.x() + frame.width();
+    const int b = frame.y() + frame.height();
+    const int w = m_LineWidth;
+    const int y = TopLineY();
+    const auto [gapLeft, gapRight] = TitleGap();
+    painter.setPen(first);
+    painter.drawPolyline(QPolygon({QPoint(gapLeft, y), QPoint(l, y), QPoint(l, b - w), QPoint(r - w, b - w),
+                                   QPoint(r - w, y), QPoint(gapRight, y)}));
+    painter.setPen(second);
+    painter.drawPolyline(QPolygon({QPoint(gapLeft, y + w), QPoint(l + w, y + w), QPoint(l + w, b - 2 * w)}));
+    painter.drawPolyline(QPolygon({QPoint(l + w, b), QPoint(r, b), QPoint(r, y + w)}));
+    painter.drawLine(QPoint(r - 2 * w, y + w), QPoint(gapRight, y + w));
+}
+
+void CSxGroupBox::DrawDouble(QPainter& painter, const QPen& first, const QPen& second) const
+{
+    const QRect frame = FrameRect();
+    const int l = frame.x();
+    const int r = frame.x() + frame.width();
+    const int b = frame.y() + frame.height();
+    const int w = m_LineWidth;
+    const int y = TopLineY();
+    const auto [gapLeft, gapRight] = TitleGap();
+    painter.setPen(first);
+    painter.drawPolyline(QPolygon(
+        {QPoint(gapLeft, y), QPoint(l, y), QPoint(l, b), QPoint(r, b), QPoint(r, y), QPoint(gapRight, y)}));
+    painter.setPen(second);
+    painter.drawPolyline(QPolygon({QPoint(gapLeft, y - w), QPoint(l - w, y - w), QPoint(l - w, b + w),
+                                   QPoint(r + w, b + w), QPoint(r + w, y - w), QPoint(gapRight, y - w)}));
+}
+
+void CSxGroupBox::DrawFlat(QPainter& painter, const QPen& first) const
+{
+    const QRect frame = FrameRect();
+    const int l = frame.x();
+    const int r = frame.x() + frame.width();
+    const int b = frame.y() + frame.height();
+    const int y = TopLineY();
+    const auto [gapLeft, gapRight] = TitleGap();
+    painter.setPen(first);
+    painter.drawPolyline(QPolygon(
+        {QPoint(gapLeft, y), QPoint(l, y), QPoint(l, b), QPoint(r, b), QPoint(r, y), QPoint(gapRight, y)}));
+}
+
+void CSxGroupBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool enabled = isEnabled();
+    const QPen first(enabled ? m_FirstLine : m_Shadow, m_LineWidth, Qt::SolidLine, Qt::FlatCap,
+                     Qt::MiterJoin);
+    const QPen second(enabled ? m_SecondLine : m_Highlight, m_LineWidth, Qt::SolidLine, Qt::FlatCap,
+                      Qt::MiterJoin);
+    if (m_FrameType == kDouble)
+        DrawDouble(painter, first, second);
+    else if (m_FrameType == kFlat)
+        DrawFlat(painter, first);
+    else
+        DrawEtched(painter, first, second);
+
+    if (m_Title.isEmpty() || !enabled)
+        return;
+    const auto [gapLeft, gapRight] = TitleGap();
+    const int y = TopLineY();
+    painter.setFont(m_TitleFont);
+    painter.setPen(m_TitleColour);
+    painter.drawText(QRect(gapLeft, y - m_TitleLift, gapRight - gapLeft, m_TitleLift),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, m_Title);
+}
+
+void CSxGroupBox::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        update();
+}

@@ -1,0 +1,34 @@
+#include "TransparentStatic.h"
+
+#include <QPainter>
+
+CTransparentStatic::CTransparentStatic(QWidget* parent, unsigned style) : QWidget(parent), m_Style(style) {}
+
+void CTransparentStatic::SetTextColor(const QColor& colour)
+{
+    m_TextColour = colour;
+    update();
+}
+
+void CTransparentStatic::SetStyle(unsigned style)
+{
+    m_Style = style;
+    update();
+}
+
+void CTransparentStatic::setText(const QString& text)
+{
+    m_Text = text;
+    if (QWidget* parent = parentWidget())
+        parent->update(geometry());
+    else
+        update();
+}
+
+void CTransparentStatic::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(m_TextColour);
+    Format().Draw(painter, rect(), m_Text);
+}

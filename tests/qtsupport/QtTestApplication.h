@@ -1,0 +1,27 @@
+#pragma once
+
+// The QApplication of a widget test program, made before the first test and kept to the end.
+// Register it once per test program:
+//   static auto* const kApp = testing::AddGlobalTestEnvironment(new QtTestApplication);
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class QtTestApplication : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "qad-tests";
+        static char* argv[] = {name, nullptr};
+        m_App = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_App.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_App;
+};
