@@ -34,13 +34,24 @@ void AppendPreset(Bytes& out, PresetImage& image)
     Append(out, &image, sizeof image);
 }
 
+// Only a regular file is read; a folder or a device under the chosen name is no preset file.
 bool ReadWholeFile(const std::filesystem::path& path, Bytes& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    try
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return false;
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
 }
 
 // A file is ours when it starts with the tag, exactly, and holds at least the whole layout;

@@ -1,0 +1,977 @@
+#include "DataDefine.h"
+#include "KVR6Doc.h"
+#include "MessageSink.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace
+{
+// The file layouts, written out here rather than taken from the records: a record that grows or
+// moves a field must show up as a failure, not as a file that other copies of the program misread.
+constexpr std::size_t kImageSize = 2232;
+constexpr std::size_t kPresetFileSize = 2248;
+constexpr std::size_t kAllFileSize = 46970;
+constexpr std::size_t kSystemAt = 16;
+constexpr std::size_t kSystemSize = 32;
+constexpr std::size_t kBanksAt = 48;
+constexpr std::size_t kBankCount = 20;
+constexpr std::size_t kAllCurrentAt = 44688;
+constexpr std::size_t kListenAt = 46920;
+constexpr std::size_t kListenSize = 50;
+// Within a preset image.
+constexpr std::size_t kEffectAt = 32;
+constexpr std::size_t kEffectParamsAt = kEffectAt + 128;
+constexpr std::size_t kEffectNameAt = kEffectAt + 144;
+constexpr std::size_t kMicVolumeAt = 184 + 78;
+constexpr std::size_t kMusicAt = 296;
+constexpr std::size_t kMusicVolumeAt = kMusicAt + 78;
+constexpr std::size_t kMusicOnAt = 371;
+constexpr std::size_t kOutputsAt = 408;
+constexpr std::size_t kOutputSize = 304;
+// Within an output record.
+constexpr std::size_t kBandSize = 8;
+constexpr std::size_t kMuteAt = 248;
+constexpr std::size_t kPhaseAt = 249;
+constexpr std::size_t kGainAt = 250;
+constexpr std::size_t kDelayAt = 252;
+constexpr std::size_t kHpAt = 256;
+constexpr std::size_t kHpFamilyAt = 258;
+constexpr std::size_t kHpSlopeAt = 259;
+constexpr std::size_t kLpAt = 260;
+constexpr std::size_t kLpFamilyAt = 262;
+constexpr std::size_t kLpSlopeAt = 263;
+constexpr std::size_t kMixAt = 264;
+constexpr std::size_t kNameAt = 296;
+// Within a band record.
+constexpr std::size_t kBandGainAt = 2;
+constexpr std::size_t kBandWidthAt = 4;
+constexpr std::size_t kBandSlopeAt = 6;
+constexpr std::size_t kBandTypeAt = 7;
+
+const Bytes kTag{0x0F, 'Q', 'A', 'D', '-', '3', '2', '0', '-', 'P', 'R', 'O', '-', '1', '.', '0'};
+
+enum class Kind
+{
+    Preset,
+    AllPresets,
+};
+
+std::size_t FileSize(Kind kind)
+{
+    return kind == Kind::Preset ? kPresetFileSize : kAllFileSize;
+}
+
+std::size_t CurrentAt(Kind kind)
+{
+    return kind == Kind::Preset ? kTag.size() : kAllCurrentAt;
+}
+
+const char* Extension(Kind kind)
+{
+    return kind == Kind::Preset ? ".dsps" : ".dspa";
+}
+
+const char* KindName(Kind kind)
+{
+    return kind == Kind::Preset ? "Preset" : "AllPresets";
+}
+
+void PrintTo(Kind kind, std::ostream* os)
+{
+    *os << KindName(kind);
+}
+
+// Offset of a field of output channel c in a file of the given kind.
+std::size_t OutputAt(Kind kind, int c, std::size_t field)
+{
+    return CurrentAt(kind) + kOutputsAt + kOutputSize * static_cast<std::size_t>(c) + field;
+}
+
+std::size_t BandAt(int band, std::size_t field)
+{
+    return kBandSize * static_cast<std::size_t>(band) + field;
+}
+
+unsigned WordAt(const Bytes& bytes, std::size_t at)
+{
+    return static_cast<unsigned>(bytes.at(at) | (bytes.at(at + 1) << 8));
+}
+
+void PutWord(Bytes& bytes, std::size_t at, unsigned value)
+{
+    bytes.at(at) = static_cast<std::uint8_t>(value & 0xFF);
+    bytes.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+void PutText(Bytes& bytes, std::size_t at, const std::string& text)
+{
+    std::memcpy(bytes.data() + at, text.data(), text.size());
+}
+
+void Append(Bytes& out, const void* data, std::size_t n)
+{
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    out.insert(out.end(), p, p + n);
+}
+
+Bytes Slice(const Bytes& bytes, std::size_t at, std::size_t n)
+{
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(at + n));
+}
+
+Bytes CurrentPresetBytes()
+{
+    Bytes out;
+    Append(out, &g_CurrentPreset, sizeof g_CurrentPreset);
+    return out;
+}
+
+std::uint8_t* CurrentPresetData()
+{
+    return reinterpret_cast<std::uint8_t*>(&g_CurrentPreset);
+}
+
+unsigned ImageWord(std::size_t at)
+{
+    const std::uint8_t* p = CurrentPresetData();
+    return static_cast<unsigned>(p[at] | (p[at + 1] << 8));
+}
+
+// Every program-wide record a file load may write, in file order.
+Bytes AllImageBytes()
+{
+    Bytes out;
+    Append(out, g_SystemBlock, sizeof g_SystemBlock);
+    Append(out, g_PresetBanks, sizeof g_PresetBanks);
+    Append(out, &g_CurrentPreset, sizeof g_CurrentPreset);
+    Append(out, g_ListenPositions, sizeof g_ListenPositions);
+    return out;
+}
+
+std::string FirstDifference(const Bytes& a, const Bytes& b)
+{
+    if (a.size() != b.size())
+        return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        if (a[i] != b[i])
+            return "byte " + std::to_string(i) + ": " + std::to_string(a[i]) + " and " + std::to_string(b[i]);
+    }
+    return "";
+}
+
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    if (a.size() != b.size())
+        return "entry counts differ";
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        if (a[i] != b[i])
+            return a[i] + "  vs  " + b[i];
+    }
+    return "";
+}
+
+Bytes ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+// What is under a folder: every entry's relative path with the bytes of the regular files, so
+// that one comparison shows both changed files and left-over temporary files.
+std::map<std::string, Bytes> Tree(const fs::path& folder)
+{
+    std::map<std::string, Bytes> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+    {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        tree[name] = entry.is_regular_file() ? ReadFile(entry.path()) : Bytes{'/'};
+    }
+    return tree;
+}
+
+std::string Describe(const CFilter& f)
+{
+    return " hz=" + std::to_string(f.GetFrequency()) + " sent=" + std::to_string(f.GetSentFrequency()) +
+           " code=" + std::to_string(f.GetGainCode()) + " off=" + std::to_string(f.IsOff()) +
+           " bw=" + std::to_string(f.GetBandwidthStep()) + " slope=" + std::to_string(f.GetSlope()) +
+           " family=" + std::to_string(f.GetFamily()) + " type=" + std::to_string(f.GetType());
+}
+
+void DescribeInput(std::vector<std::string>& out, const std::string& what, CKTV_InData& in)
+{
+    out.push_back(what + " on=" + std::to_string(in.GetInputOn()) +
+                  " pol=" + std::to_string(in.GetPolarity()) + " vol=" + std::to_string(in.GetVolume()) +
+                  " delay=" + std::to_string(in.GetDelay()) + " level=" + std::to_string(in.GetLevel()) +
+                  " name=" + in.GetName());
+    for (int b = 0; b < in.GetBandCount(); ++b)
+        out.push_back(what + " band " + std::to_string(b) + Describe(*in.GetBand(b)));
+}
+
+// Every value of the model a window shows, one line per channel, input, effect and band.
+std::vector<std::string> ModelState(CKTV_Data& data)
+{
+    std::vector<std::string> out;
+    for (int c = 0; c < kOutputChannels; ++c)
+    {
+        const CKTV_OutData& ch = *data.GetOutData(c);
+        const std::string what = "CH" + std::to_string(c + 1);
+        std::string mix;
+        for (int i = 0; i < CKTV_OutData::kMixInputs; ++i)
+            mix += std::to_string(ch.GetMixLevel(i)) + ",";
+        out.push_back(what + " gain=" + std::to_string(ch.GetGain()) +
+                      " zero=" + std::to_string(ch.IsGainZero()) + " delay=" + std::to_string(ch.GetDelay()) +
+                      " mute=" + std::to_string(ch.GetMute()) + " phase=" + std::to_string(ch.GetPhase()) +
+                      " eq=" + std::to_string(ch.GetEqMode()) + " trim=" + std::to_string(ch.GetTrim()) +
+                      " lim=" + std::to_string(ch.GetLimiterThreshold()) + "/" +
+                      std::to_string(ch.GetLimiterAttack()) + "/" + std::to_string(ch.GetLimiterRelease()) +
+                      " dist=" + std::to_string(ch.GetDistanceMode()) + "/" +
+                      std::to_string(ch.GetDistance()) + " mix=" + mix + " name=" + ch.GetName());
+        for (int b = 0; b < ch.GetBandCount(); ++b)
+            out.push_back(what + " band " + std::to_string(b) + Describe(*ch.GetBand(b)));
+    }
+    DescribeInput(out, "mic", *data.GetMicData(0));
+    DescribeInput(out, "music", *data.GetMusicData(0));
+    CEffect_Data& fx = *data.GetEffect();
+    std::string params;
+    for (int n = 1; n <= CEffect_Data::kParams; ++n)
+        params += std::to_string(fx.GetParam(n)) + ",";
+    out.push_back("effect name=" + fx.GetName() + " params=" + params);
+    for (int b = 0; b < fx.GetEq().GetCount(); ++b)
+        out.push_back("effect band " + std::to_string(b) + Describe(*fx.GetBand(b)));
+    return out;
+}
+
+// Files of a size limit fail their writes with EFBIG, for root too; the signal that would end the
+// process is ignored meanwhile.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        rlimit limit = m_Old;
+        limit.rlim_cur = bytes;
+        m_Set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_OldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool IsSet() const { return m_Set; }
+
+private:
+    rlimit m_Old{};
+    bool m_Set = false;
+    void (*m_OldHandler)(int) = SIG_DFL;
+};
+
+// The values the hand-made file gives CH2 (index 1).
+constexpr int kCh = 1;
+constexpr unsigned kFileGain = 48;
+constexpr unsigned kFileDelay = 240;
+constexpr int kFileBand = 4;
+constexpr unsigned kFileBandHz = 1234;
+constexpr unsigned kFileBandGainWord = 680; // +8.0 dB
+constexpr unsigned kFileBandWidthStep = 40;
+constexpr unsigned kFileHpHz = 150;
+constexpr unsigned kFileLpHz = 6000;
+constexpr unsigned kFileMusicVolume = 33;
+const std::string kFileName = "Door L";
+const std::string kFileLongName = "ABCDEFGH"; // CH6: all eight bytes, no NUL
+} // namespace
+
+class PresetFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_Language = 0;
+        g_MsgLanguage = 0;
+        InitData();
+        g_ChangeStamp = 0;
+        doc = std::make_unique<CKVR6Doc>();
+        Data().LoadPresetImage(g_CurrentPreset, 0);
+        SetMessageSink([this](const std::string& text) { messages.push_back(text); });
+        defaults = AllImageBytes();
+
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& ch : name)
+        {
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        folder = fs::path(::testing::TempDir()) / ("qad-files-" + name + "-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+
+    void TearDown() override
+    {
+        SetMessageSink(nullptr);
+        doc.reset();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    CKTV_Data& Data() { return doc->GetData(); }
+    CKTV_OutData& Out(int c) { return *Data().GetOutData(c); }
+
+    bool Save(Kind kind, const fs::path& path)
+    {
+        return kind == Kind::Preset ? doc->SerializePreset(path, FileMode::Store)
+                                    : doc->SerializeAllPresets(path, FileMode::Store);
+    }
+    bool Load(Kind kind, const fs::path& path)
+    {
+        return kind == Kind::Preset ? doc->SerializePreset(path, FileMode::Load)
+                                    : doc->SerializeAllPresets(path, FileMode::Load);
+    }
+    fs::path PathFor(Kind kind, const std::string& stem) const { return folder / (stem + Extension(kind)); }
+
+    // A file laid out byte by byte from the start-up defaults, with CH2, CH6, the music input
+    // and the effect record set to values of its own; the all-presets file also gets a system
+    // block, a bank name and listening positions of its own.
+    Bytes HandMadeFile(Kind kind) const
+    {
+        Bytes file = kTag;
+        Bytes current = Slice(defaults, kSystemSize + kBankCount * kImageSize, kImageSize);
+        const std::size_t ch = kOutputsAt + kOutputSize * kCh;
+        current[ch + kMuteAt] = 0;
+        current[ch + kPhaseAt] = 1;
+        PutWord(current, ch + kGainAt, kFileGain);
+        PutWord(current, ch + kDelayAt, kFileDelay);
+        PutWord(current, ch + BandAt(kFileBand, 0), kFileBandHz);
+        PutWord(current, ch + BandAt(kFileBand, kBandGainAt), kFileBandGainWord);
+        PutWord(current, ch + BandAt(kFileBand, kBandWidthAt), kFileBandWidthStep);
+        current[ch + BandAt(kFileBand, kBandSlopeAt)] = 0;
+        current[ch + BandAt(kFileBand, kBandTypeAt)] = 0;
+        PutWord(current, ch + kHpAt, kFileHpHz);
+        current[ch + kHpFamilyAt] = 2;
+        current[ch + kHpSlopeAt] = 4;
+        PutWord(current, ch + kLpAt, kFileLpHz);
+        current[ch + kLpFamilyAt] = 1;
+        current[ch + kLpSlopeAt] = 5;
+        current[ch + kMixAt + 1] = 60;
+        current[ch + kMixAt + 2] = 75;
+        PutText(current, ch + kNameAt, kFileName);
+        PutText(current, kOutputsAt + kOutputSize * 5 + kNameAt, kFileLongName);
+        PutWord(current, kMusicVolumeAt, kFileMusicVolume);
+        current[kMusicOnAt] = 1;
+        PutText(current, kEffectNameAt, "Hall");
+        current[kEffectParamsAt] = 77;
+
+        if (kind == Kind::AllPresets)
+        {
+            Bytes system = Slice(defaults, 0, kSystemSize);
+            system[0] = 3;          // input source
+            PutWord(system, 2, 45); // master volume
+            file.insert(file.end(), system.begin(), system.end());
+            Bytes banks = Slice(defaults, kSystemSize, kBankCount * kImageSize);
+            PutText(banks, 6 * kImageSize, "Club");
+            file.insert(file.end(), banks.begin(), banks.end());
+            file.insert(file.end(), current.begin(), current.end());
+            Bytes listen(kListenSize, 0);
+            PutWord(listen, 12 * 2 + 2 * 4, 0xFFA0); // position 2, CH5: -96 steps
+            listen[48] = 2;
+            file.insert(file.end(), listen.begin(), listen.end());
+        }
+        else
+        {
+            file.insert(file.end(), current.begin(), current.end());
+        }
+        return file;
+    }
+
+    // Image and model away from their defaults everywhere a file carries them.
+    void MakeDistinctState()
+    {
+        std::uint8_t* image = CurrentPresetData();
+        std::memcpy(image, "Night Drive    ", 15);
+        image[kMusicOnAt] = 1;
+        image[kMusicVolumeAt] = 41;
+        image[kMicVolumeAt] = 17;
+        for (std::size_t k = 0; k < kBankCount; ++k)
+        {
+            auto* bank = reinterpret_cast<std::uint8_t*>(&g_PresetBanks[k]);
+            const std::string name = "Bank " + std::to_string(k + 1);
+            std::memcpy(bank, name.data(), name.size());
+            bank[kOutputsAt + kGainAt] = static_cast<std::uint8_t>(k);
+        }
+        g_SystemBlock[0] = 4;
+        g_SystemBlock[2] = 45;
+        for (std::size_t i = 0; i < kListenSize; ++i)
+            g_ListenPositions[i] = static_cast<std::uint8_t>(i + 1);
+        Data().LoadPresetImage(g_CurrentPreset, 0);
+
+        Out(0).SetGain(33);
+        Out(1).SetPhase(1);
+        Out(2).GetBand(10)->SetGainStep(123);
+        Out(2).GetBand(10)->SetBandwidthStep(50);
+        Out(3).GetHPFilter()->SetFrequency(95, 0);
+        Out(4).SetName("Centre");
+        Out(5).SetDelay(700);
+    }
+
+    std::unique_ptr<CKVR6Doc> doc;
+    std::vector<std::string> messages;
+    Bytes defaults; // AllImageBytes() right after start-up
+    fs::path folder;
+};
+
+// ---- Layout and round trip -----------------------------------------------------------------------
+
+TEST_F(PresetFileTest, PresetFileHoldsTheTagAndTheCurrentPresetAndRestoresThem)
+{
+    MakeDistinctState();
+    const fs::path path = PathFor(Kind::Preset, "night");
+    ASSERT_TRUE(Save(Kind::Preset, path));
+
+    const Bytes file = ReadFile(path);
+    ASSERT_EQ(file.size(), kPresetFileSize);
+    EXPECT_EQ(Slice(file, 0, 16), kTag);
+    EXPECT_EQ(FirstDifference(Slice(file, 16, kImageSize), CurrentPresetBytes()), "");
+    EXPECT_EQ(std::string(file.begin() + 16, file.begin() + 27), "Night Drive");
+    EXPECT_EQ(WordAt(file, OutputAt(Kind::Preset, 0, kGainAt)), 33u);
+    EXPECT_EQ(WordAt(file, OutputAt(Kind::Preset, 5, kDelayAt)), 700u);
+
+    const Bytes savedImage = CurrentPresetBytes();
+    const std::vector<std::string> savedModel = ModelState(Data());
+    InitData();
+    Data().LoadPresetImage(g_CurrentPreset, -1);
+    ASSERT_NE(FirstDifference(CurrentPresetBytes(), savedImage), "");
+    ASSERT_NE(FirstDifference(ModelState(Data()), savedModel), "");
+
+    ASSERT_TRUE(Load(Kind::Preset, path));
+    EXPECT_EQ(FirstDifference(CurrentPresetBytes(), savedImage), "");
+    EXPECT_EQ(FirstDifference(ModelState(Data()), savedModel), "");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PresetFileTest, AllPresetsFileLaysOutEveryRecordAndRestoresThem)
+{
+    MakeDistinctState();
+    const fs::path path = PathFor(Kind::AllPresets, "all");
+    ASSERT_TRUE(Save(Kind::AllPresets, path));
+
+    const Bytes file = ReadFile(path);
+    ASSERT_EQ(file.size(), kAllFileSize);
+    EXPECT_EQ(Slice(file, 0, 16), kTag);
+    EXPECT_EQ(Slice(file, kSystemAt, kSystemSize), Bytes(g_SystemBlock, g_SystemBlock + kSystemSize));
+    for (std::size_t k = 0; k < kBankCount; ++k)
+    {
+        SCOPED_TRACE("bank " + std::to_string(k + 1));
+        const std::size_t at = kBanksAt + k * kImageSize;
+        const auto* bank = reinterpret_cast<const std::uint8_t*>(&g_PresetBanks[k]);
+        EXPECT_EQ(FirstDifference(Slice(file, at, kImageSize), Bytes(bank, bank + kImageSize)), "");
+        const std::string name = "Bank " + std::to_string(k + 1);
+        EXPECT_EQ(std::string(file.begin() + static_cast<std::ptrdiff_t>(at),
+                              file.begin() + static_cast<std::ptrdiff_t>(at + name.size())),
+                  name);
+        EXPECT_EQ(file[at + kOutputsAt + kGainAt], k);
+    }
+    EXPECT_EQ(FirstDifference(Slice(file, kAllCurrentAt, kImageSize), CurrentPresetBytes()), "");
+    EXPECT_EQ(WordAt(file, OutputAt(Kind::AllPresets, 0, kGainAt)), 33u);
+    EXPECT_EQ(Slice(file, kListenAt, kListenSize), Bytes(g_ListenPositions, g_ListenPositions + kListenSize));
+
+    const Bytes savedImage = AllImageBytes();
+    const std::vector<std::string> savedModel = ModelState(Data());
+    InitData();
+    Data().LoadPresetImage(g_CurrentPreset, -1);
+    ASSERT_NE(FirstDifference(AllImageBytes(), savedImage), "");
+
+    ASSERT_TRUE(Load(Kind::AllPresets, path));
+    EXPECT_EQ(FirstDifference(AllImageBytes(), savedImage), "");
+    EXPECT_EQ(FirstDifference(ModelState(Data()), savedModel), "");
+    EXPECT_TRUE(messages.empty());
+}
+
+// ---- Writing -------------------------------------------------------------------------------------
+
+class PresetFileKindTest : public PresetFileTest, public ::testing::WithParamInterface<Kind>
+{
+};
+
+TEST_P(PresetFileKindTest, EveryWrittenPresetHasItsMusicInputOn)
+{
+    const Kind kind = GetParam();
+    std::uint8_t* image = CurrentPresetData();
+    image[kMusicOnAt - 1] = 0xAB;
+    image[kMusicOnAt] = 0;
+    image[kMusicOnAt + 1] = 0xCD;
+    for (auto& bank : g_PresetBanks)
+        reinterpret_cast<std::uint8_t*>(&bank)[kMusicOnAt] = 0;
+    Data().LoadPresetImage(g_CurrentPreset, 0);
+    ASSERT_EQ(Data().GetMusicData(0)->GetInputOn(), 0);
+
+    const fs::path path = PathFor(kind, "music");
+    ASSERT_TRUE(Save(kind, path));
+    const Bytes file = ReadFile(path);
+    ASSERT_EQ(file.size(), FileSize(kind));
+    const std::size_t at = CurrentAt(kind);
+    EXPECT_EQ(file[at + kMusicOnAt], 1);
+    EXPECT_EQ(file[at + kMusicOnAt - 1], 0xAB);
+    EXPECT_EQ(file[at + kMusicOnAt + 1], 0xCD);
+    if (kind == Kind::AllPresets)
+    {
+        for (std::size_t k = 0; k < kBankCount; ++k)
+            EXPECT_EQ(file[kBanksAt + k * kImageSize + kMusicOnAt], 1) << "bank " << k + 1;
+    }
+
+    ASSERT_TRUE(Load(kind, path));
+    EXPECT_EQ(Data().GetMusicData(0)->GetInputOn(), 1);
+}
+
+TEST_P(PresetFileKindTest, SavingPacksTheModelsOutputsFirst)
+{
+    const Kind kind = GetParam();
+    constexpr int c = 3; // CH4
+    CKTV_OutData& ch = Out(c);
+    ch.SetGain(42);
+    ch.SetDelay(480);
+    ch.SetMute(0);
+    ch.SetPhase(1);
+    ch.GetBand(5)->SetGainStep(250);
+    ch.GetBand(5)->SetBandwidthStep(30);
+    ch.GetBand(6)->SetFrequency(777, 1);
+    ch.GetHPFilter()->SetFrequency(120, 0);
+    ch.GetHPFilter()->SetFamily(1, 1);
+    ch.GetHPFilter()->SetSlope(5, 1);
+    ch.GetLPFilter()->SetFrequency(8000, 0);
+    const std::uint8_t levels[12] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0, 5};
+    ch.SetMixLow(levels);
+    ch.SetMixHigh(levels);
+    ch.SetName("Sub L");
+    // The setters alone leave the image as it was: only the save brings the values over.
+    ASSERT_EQ(ImageWord(kOutputsAt + kOutputSize * c + kGainAt), 60u);
+
+    const fs::path path = PathFor(kind, "packed");
+    ASSERT_TRUE(Save(kind, path));
+    const Bytes file = ReadFile(path);
+    ASSERT_EQ(file.size(), FileSize(kind));
+
+    struct Expected
+    {
+        const char* what;
+        std::size_t field;
+        bool word;
+        unsigned value;
+    };
+    const Expected expected[] = {
+        {"mute", kMuteAt, false, 0},
+        {"phase", kPhaseAt, false, 1},
+        {"gain", kGainAt, true, 42},
+        {"delay", kDelayAt, true, 480},
+        {"band 5 gain code", BandAt(5, kBandGainAt), true, 650},
+        {"band 5 bandwidth step", BandAt(5, kBandWidthAt), true, 30},
+        {"band 6 frequency", BandAt(6, 0), true, 777},
+        {"high-pass frequency", kHpAt, true, 120},
+        {"high-pass family", kHpFamilyAt, false, 1},
+        {"high-pass slope", kHpSlopeAt, false, 5},
+        {"low-pass frequency", kLpAt, true, 8000},
+    };
+    for (const Expected& e : expected)
+    {
+        const std::size_t at = OutputAt(kind, c, e.field);
+        EXPECT_EQ(e.word ? WordAt(file, at) : file[at], e.value) << e.what;
+    }
+    EXPECT_EQ(Slice(file, OutputAt(kind, c, kMixAt), 12), Bytes(levels, levels + 12));
+    EXPECT_EQ(Slice(file, OutputAt(kind, c, kNameAt), 8), (Bytes{'S', 'u', 'b', ' ', 'L', 0, 0, 0}));
+    // The other channels keep their start-up records.
+    EXPECT_EQ(WordAt(file, OutputAt(kind, 2, kGainAt)), 60u);
+    EXPECT_EQ(WordAt(file, OutputAt(kind, 4, kHpAt)), 20u);
+}
+
+// ---- Reading -------------------------------------------------------------------------------------
+
+TEST_P(PresetFileKindTest, HandMadeFileLoadsIntoTheModelAndLeavesTheEffectAlone)
+{
+    const Kind kind = GetParam();
+    // An effect of its own in the model, so that a load that touched it would show.
+    std::uint8_t* image = CurrentPresetData();
+    std::memcpy(image + kEffectNameAt, "Studio", 6);
+    for (std::size_t i = 0; i < 16; ++i)
+        image[kEffectParamsAt + i] = static_cast<std::uint8_t>(11 + i);
+    Data().LoadPresetImage(g_CurrentPreset, 0);
+    ASSERT_EQ(Data().GetEffect()->GetName(), "Studio");
+    std::vector<std::string> effectBefore;
+    {
+        const std::vector<std::string> all = ModelState(Data());
+        for (const std::string& line : all)
+        {
+            if (line.rfind("effect", 0) == 0)
+                effectBefore.push_back(line);
+        }
+    }
+
+    const Bytes file = HandMadeFile(kind);
+    ASSERT_EQ(file.size(), FileSize(kind));
+    const fs::path path = PathFor(kind, "hand");
+    WriteFile(path, file);
+    ASSERT_TRUE(Load(kind, path));
+
+    const CKTV_OutData& ch = Out(kCh);
+    EXPECT_EQ(ch.GetGain(), static_cast<int>(kFileGain));
+    EXPECT_EQ(ch.GetDelay(), static_cast<int>(kFileDelay));
+    EXPECT_EQ(ch.GetMute(), 0);
+    EXPECT_EQ(ch.GetPhase(), 1);
+    const CFilter& band = *ch.GetBand(kFileBand);
+    EXPECT_EQ(band.GetFrequency(), static_cast<int>(kFileBandHz));
+    EXPECT_EQ(band.GetGainCode() + 400, static_cast<int>(kFileBandGainWord));
+    EXPECT_NEAR(band.GetGain(), 8.0, 1e-9);
+    EXPECT_FALSE(band.IsOff());
+    EXPECT_EQ(band.GetBandwidthStep(), static_cast<int>(kFileBandWidthStep));
+    EXPECT_EQ(ch.GetHPFilter()->GetFrequency(), static_cast<int>(kFileHpHz));
+    EXPECT_EQ(ch.GetHPFilter()->GetFamily(), 2);
+    EXPECT_EQ(ch.GetHPFilter()->GetSlope(), 4);
+    EXPECT_EQ(ch.GetLPFilter()->GetFrequency(), static_cast<int>(kFileLpHz));
+    EXPECT_EQ(ch.GetLPFilter()->GetFamily(), 1);
+    EXPECT_EQ(ch.GetLPFilter()->GetSlope(), 5);
+    EXPECT_EQ(ch.GetMixLevel(1), 60);
+    EXPECT_EQ(ch.GetMixLevel(2), 75);
+    EXPECT_EQ(ch.GetMixLevel(5), 100); // from the start-up record the file was made from
+    EXPECT_EQ(ch.GetName(), kFileName);
+    EXPECT_EQ(Out(5).GetName(), kFileLongName);
+    EXPECT_EQ(Data().GetMusicData(0)->GetVolume(), static_cast<int>(kFileMusicVolume));
+    // The image is the file's current preset, byte for byte.
+    EXPECT_EQ(FirstDifference(CurrentPresetBytes(), Slice(file, CurrentAt(kind), kImageSize)), "");
+
+    std::vector<std::string> effectAfter;
+    for (const std::string& line : ModelState(Data()))
+    {
+        if (line.rfind("effect", 0) == 0)
+            effectAfter.push_back(line);
+    }
+    EXPECT_EQ(FirstDifference(effectAfter, effectBefore), "");
+    EXPECT_EQ(Data().GetEffect()->GetName(), "Studio");
+    EXPECT_EQ(Data().GetEffect()->GetParam(1), 11);
+
+    if (kind == Kind::AllPresets)
+    {
+        EXPECT_EQ(g_SystemBlock[0], 3);
+        EXPECT_EQ(WordAt(Bytes(g_SystemBlock, g_SystemBlock + 4), 2), 45u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_PresetBanks[6].name), 4), "Club");
+        EXPECT_EQ(static_cast<std::int16_t>(g_ListenPositions[32] | (g_ListenPositions[33] << 8)), -96);
+        EXPECT_EQ(g_ListenPositions[48], 2);
+    }
+
+    // A name that fills all eight bytes came from a file; it goes back as it came, without the
+    // message a typed name of that length gets.
+    const fs::path again = PathFor(kind, "again");
+    ASSERT_TRUE(Save(kind, again));
+    EXPECT_EQ(Slice(ReadFile(again), OutputAt(kind, 5, kNameAt), 8),
+              Bytes(kFileLongName.begin(), kFileLongName.end()));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(PresetFileKindTest, CrossoverWordsOutOfRangeAreClampedInTheImage)
+{
+    const Kind kind = GetParam();
+    struct Case
+    {
+        unsigned hpIn, lpIn, hpOut, lpOut;
+    };
+    const Case cases[kOutputChannels] = {
+        {25000, 1000, 20000, 1000}, {20001, 19, 20000, 20}, {20000, 20, 20000, 20},
+        {300, 0, 300, 20},          {32767, 5, 20000, 20},  {19999, 21, 19999, 21},
+    };
+    Bytes file = HandMadeFile(kind);
+    for (int c = 0; c < kOutputChannels; ++c)
+    {
+        PutWord(file, OutputAt(kind, c, kHpAt), cases[c].hpIn);
+        PutWord(file, OutputAt(kind, c, kLpAt), cases[c].lpIn);
+    }
+    const fs::path path = PathFor(kind, "clamp");
+    WriteFile(path, file);
+    ASSERT_TRUE(Load(kind, path));
+
+    for (int c = 0; c < kOutputChannels; ++c)
+    {
+        SCOPED_TRACE("CH" + std::to_string(c + 1));
+        const std::size_t record = kOutputsAt + kOutputSize * static_cast<std::size_t>(c);
+        EXPECT_EQ(ImageWord(record + kHpAt), cases[c].hpOut);
+        EXPECT_EQ(ImageWord(record + kLpAt), cases[c].lpOut);
+        EXPECT_EQ(Out(c).GetHPFilter()->GetFrequency(), static_cast<int>(cases[c].hpOut));
+        EXPECT_EQ(Out(c).GetLPFilter()->GetFrequency(), static_cast<int>(cases[c].lpOut));
+    }
+}
+
+TEST_P(PresetFileKindTest, TrailingBytesAfterTheLayoutAreIgnored)
+{
+    const Kind kind = GetParam();
+    for (const std::size_t extra : {std::size_t{1}, std::size_t{5000}})
+    {
+        SCOPED_TRACE(std::to_string(extra) + " trailing bytes");
+        InitData();
+        Data().LoadPresetImage(g_CurrentPreset, -1);
+        Bytes file = HandMadeFile(kind);
+        const Bytes current = Slice(file, CurrentAt(kind), kImageSize);
+        file.insert(file.end(), extra, 0xEE);
+        const fs::path path = PathFor(kind, "trailing");
+        WriteFile(path, file);
+        ASSERT_TRUE(Load(kind, path));
+        EXPECT_EQ(Out(kCh).GetGain(), static_cast<int>(kFileGain));
+        EXPECT_EQ(FirstDifference(CurrentPresetBytes(), current), "");
+        if (kind == Kind::AllPresets)
+        {
+            EXPECT_EQ(Slice(AllImageBytes(), kSystemSize + kBankCount * kImageSize + kImageSize, kListenSize),
+                      Slice(file, kListenAt, kListenSize));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, PresetFileKindTest, ::testing::Values(Kind::Preset, Kind::AllPresets),
+                         [](const auto& info) { return std::string(KindName(info.param)); });
+
+// ---- Refused loads -------------------------------------------------------------------------------
+
+enum class BadFile
+{
+    OneByteShort,
+    TagOnly,
+    Empty,
+    Missing,
+    IsAFolder,
+    LowerCaseFirstLetter,
+    LowerCaseLastLetter,
+    OtherVersion,
+    OtherModel,
+    ShortLengthByte,
+    LongLengthByte,
+};
+
+struct BadFileCase
+{
+    Kind kind;
+    BadFile fault;
+    const char* name;
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os)
+{
+    *os << KindName(c.kind) << " " << c.name;
+}
+
+class RefusedLoadTest : public PresetFileTest, public ::testing::WithParamInterface<BadFileCase>
+{
+};
+
+TEST_P(RefusedLoadTest, ReturnsFalseAndChangesNothing)
+{
+    const BadFileCase& param = GetParam();
+    // A model away from the defaults and a file that differs from both, so that any partial load shows.
+    MakeDistinctState();
+    Bytes file = HandMadeFile(param.kind);
+    const fs::path path = PathFor(param.kind, "bad");
+    switch (param.fault)
+    {
+    case BadFile::OneByteShort:
+        file.pop_back();
+        break;
+    case BadFile::TagOnly:
+        file.resize(kTag.size());
+        break;
+    case BadFile::Empty:
+        file.clear();
+        break;
+    case BadFile::Missing:
+        break;
+    case BadFile::IsAFolder:
+        break;
+    case BadFile::LowerCaseFirstLetter:
+        file[1] = 'q';
+        break;
+    case BadFile::LowerCaseLastLetter:
+        file[11] = 'o';
+        break; // "PRo"
+    case BadFile::OtherVersion:
+        file[15] = '1';
+        break;
+    case BadFile::OtherModel:
+        file[6] = '1';
+        break; // "QAD-310-PRO-1.0"
+    case BadFile::ShortLengthByte:
+        file[0] = 14;
+        break;
+    case BadFile::LongLengthByte:
+        file[0] = 16;
+        break;
+    }
+    if (param.fault == BadFile::IsAFolder)
+        fs::create_directory(path);
+    else if (param.fault != BadFile::Missing)
+        WriteFile(path, file);
+
+    const Bytes imageBefore = AllImageBytes();
+    const std::vector<std::string> modelBefore = ModelState(Data());
+    EXPECT_FALSE(Load(param.kind, path));
+    EXPECT_EQ(FirstDifference(AllImageBytes(), imageBefore), "");
+    EXPECT_EQ(FirstDifference(ModelState(Data()), modelBefore), "");
+}
+
+std::vector<BadFileCase> BadFileCases()
+{
+    const std::pair<BadFile, const char*> faults[] = {
+        {BadFile::OneByteShort, "OneByteShort"},
+        {BadFile::TagOnly, "TagOnly"},
+        {BadFile::Empty, "Empty"},
+        {BadFile::Missing, "Missing"},
+        {BadFile::IsAFolder, "IsAFolder"},
+        {BadFile::LowerCaseFirstLetter, "LowerCaseFirstLetter"},
+        {BadFile::LowerCaseLastLetter, "LowerCaseLastLetter"},
+        {BadFile::OtherVersion, "OtherVersion"},
+        {BadFile::OtherModel, "OtherModel"},
+        {BadFile::ShortLengthByte, "ShortLengthByte"},
+        {BadFile::LongLengthByte, "LongLengthByte"},
+    };
+    std::vector<BadFileCase> cases;
+    for (const Kind kind : {Kind::Preset, Kind::AllPresets})
+        for (const auto& [fault, name] : faults)
+            cases.push_back({kind, fault, name});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RefusedLoadTest, ::testing::ValuesIn(BadFileCases()),
+                         [](const auto& info)
+                         { return std::string(KindName(info.param.kind)) + "_" + info.param.name; });
+
+// ---- Failed writes -------------------------------------------------------------------------------
+
+enum class BadTarget
+{
+    WriteFails,     // the bytes do not all fit: the file-size limit stops the write part-way
+    TargetIsFolder, // nothing can be renamed over it
+    FolderMissing,
+    ParentIsAFile,
+};
+
+struct BadTargetCase
+{
+    Kind kind;
+    BadTarget fault;
+    const char* name;
+};
+
+void PrintTo(const BadTargetCase& c, std::ostream* os)
+{
+    *os << KindName(c.kind) << " " << c.name;
+}
+
+class FailedWriteTest : public PresetFileTest, public ::testing::WithParamInterface<BadTargetCase>
+{
+};
+
+TEST_P(FailedWriteTest, LeavesTheOldFileAndNoTemporaryFile)
+{
+    const BadTargetCase& param = GetParam();
+    const Kind kind = param.kind;
+    // A model that would write other bytes than the old file holds.
+    MakeDistinctState();
+    const Bytes old = HandMadeFile(kind);
+    fs::path target;
+    switch (param.fault)
+    {
+    case BadTarget::WriteFails:
+        target = PathFor(kind, "old");
+        WriteFile(target, old);
+        break;
+    case BadTarget::TargetIsFolder:
+        target = PathFor(kind, "taken");
+        fs::create_directory(target);
+        WriteFile(target / "keep.txt", old);
+        break;
+    case BadTarget::FolderMissing:
+        target = folder / "absent" / (std::string("x") + Extension(kind));
+        break;
+    case BadTarget::ParentIsAFile:
+        WriteFile(folder / "plain", old);
+        target = folder / "plain" / (std::string("x") + Extension(kind));
+        break;
+    }
+    const auto before = Tree(folder);
+
+    if (param.fault == BadTarget::WriteFails)
+    {
+        FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_FALSE(Save(kind, target));
+    }
+    else
+    {
+        EXPECT_FALSE(Save(kind, target));
+    }
+
+    const auto after = Tree(folder);
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : after)
+    {
+        const auto it = before.find(name);
+        if (it == before.end())
+        {
+            ADD_FAILURE() << "left behind: " << name;
+            continue;
+        }
+        EXPECT_EQ(FirstDifference(bytes, it->second), "") << name;
+    }
+
+    if (param.fault == BadTarget::WriteFails)
+    {
+        // Without the limit the same save goes through and replaces the old file.
+        ASSERT_TRUE(Save(kind, target));
+        const Bytes written = ReadFile(target);
+        EXPECT_EQ(written.size(), FileSize(kind));
+        EXPECT_NE(FirstDifference(written, old), "");
+        EXPECT_EQ(Tree(folder).size(), 1u);
+    }
+}
+
+std::vector<BadTargetCase> BadTargetCases()
+{
+    const std::pair<BadTarget, const char*> faults[] = {
+        {BadTarget::WriteFails, "WriteFails"},
+        {BadTarget::TargetIsFolder, "TargetIsFolder"},
+        {BadTarget::FolderMissing, "FolderMissing"},
+        {BadTarget::ParentIsAFile, "ParentIsAFile"},
+    };
+    std::vector<BadTargetCase> cases;
+    for (const Kind kind : {Kind::Preset, Kind::AllPresets})
+        for (const auto& [fault, name] : faults)
+            cases.push_back({kind, fault, name});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FailedWriteTest, ::testing::ValuesIn(BadTargetCases()),
+                         [](const auto& info)
+                         { return std::string(KindName(info.param.kind)) + "_" + info.param.name; });
