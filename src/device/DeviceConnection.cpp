@@ -29,7 +29,7 @@ CDeviceConnection::CDeviceConnection(CKTV_Data& model, HidPort& port, MessagePos
                                      DeviceClock& clock, std::string claimsFolder)
     : m_Model(model), m_Poster(poster), m_View(view), m_Clock(clock), m_Claims(std::move(claimsFolder)),
       m_Link(port, m_Command, m_Claims, clock), m_Thread(m_Link),
-      m_Firmware(m_Command, m_Link, poster, [this](const std::string& text) { m_View.ShowMessageText(text); },
+      m_Firmware(m_Command, m_Link, m_Poster, [this](const std::string& text) { m_View.ShowMessageText(text); },
                  [](const std::string& text) { SetUpgradeStatusText(text); })
 {
     m_Command.SetFirmwareStatusSink([](const char* text) {
@@ -47,8 +47,30 @@ CDeviceConnection::~CDeviceConnection()
     CloseAtExit();
 }
 
+void CDeviceConnection::ConnectionPoster::Post(int message, std::intptr_t wParam, std::intptr_t lParam)
+{
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Tags[message].push_back(m_Generation.load());
+    }
+    m_Target.Post(message, wParam, lParam);
+}
+
+bool CDeviceConnection::ConnectionPoster::IsCurrent(int message)
+{
+    std::lock_guard lock(m_Mutex);
+    auto it = m_Tags.find(message);
+    if (it == m_Tags.end() || it->second.empty())
+        return true; // not posted by the transfer side (the start-up reconnect)
+    const unsigned tag = it->second.front();
+    it->second.pop_front();
+    return tag == m_Generation.load();
+}
+
 bool CDeviceConnection::HandleMessage(int message, std::intptr_t wParam, std::intptr_t lParam)
 {
+    if (!m_Poster.IsCurrent(message))
+        return true;
     switch (message)
     {
     case UM_USB_RECONNECT:
@@ -115,6 +137,7 @@ void CDeviceConnection::ConnectOpened(bool underLock)
         g_LastFirmwareStep = 0;
         m_BatchCount = 0;
         m_Connected = true;
+        m_Poster.NextConnection();
         RequestDeviceInfo(0);
     }
     m_View.SetConnectButtonBitmap(true);
@@ -213,6 +236,7 @@ void CDeviceConnection::StopThread()
 
 void CDeviceConnection::DisconnectUsb()
 {
+    m_Poster.NextConnection();
     m_Link.CloseHandle();
     m_Connected = false;
     g_ChangeStamp = 0;
@@ -575,6 +599,7 @@ bool CDeviceConnection::ConnectForFirmwareUpdate()
     g_UpgradeRunning = 1;
     g_LastFirmwareStep = 0;
     m_Connected = true;
+    m_Poster.NextConnection();
     m_Thread.StartCommThread();
     return true;
 }

@@ -14,6 +14,10 @@
 #include "UsbLink.h"
 
 #include <array>
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +88,26 @@ public:
     int GetBatchCount() const { return m_BatchCount; }
 
 private:
+    // Tags every message the transfer side posts with the connection it belongs to. A message
+    // of a link that has since been closed (a link error posted just before a removal, say) may
+    // still be on its way when the next link opens; it is dropped when it arrives.
+    class ConnectionPoster : public MessagePoster
+    {
+    public:
+        explicit ConnectionPoster(MessagePoster& target) : m_Target(target) {}
+        void Post(int message, std::intptr_t wParam, std::intptr_t lParam) override;
+        // False for a message posted by an earlier connection. Messages are delivered in the
+        // order they were posted, so the oldest tag of that message is the one arriving.
+        bool IsCurrent(int message);
+        void NextConnection() { ++m_Generation; }
+
+    private:
+        MessagePoster& m_Target;
+        std::mutex m_Mutex;
+        std::map<int, std::deque<unsigned>> m_Tags;
+        std::atomic<unsigned> m_Generation{0};
+    };
+
     void ConnectOpened(bool underLock);
     void DisconnectUsb();
     void StopThread();
@@ -94,7 +118,7 @@ private:
     void ShowBatch(int flag);
 
     CKTV_Data& m_Model;
-    MessagePoster& m_Poster;
+    ConnectionPoster m_Poster;
     ConnectionView& m_View;
     DeviceClock& m_Clock;
     DeviceClaims m_Claims;

@@ -125,6 +125,14 @@ SimulatedAmplifier::ReadResult SimulatedAmplifier::TakeLocked(HidReport& report,
         return ReadResult::Nothing;
     report = m_Pending.front();
     m_Pending.pop_front();
+    if (m_Pending.empty() && m_RestartWhenRead)
+    {
+        // The reply is out; the device restarts and the handle that read it is dead.
+        m_RestartWhenRead = false;
+        m_Claimed = false;
+        ++m_PlugCount;
+        m_Assembler.Reset();
+    }
     return ReadResult::Report;
 }
 
@@ -221,6 +229,18 @@ void SimulatedAmplifier::InjectFault(SimFault fault, int frames)
         m_Faults.erase(fault);
     else
         m_Faults[fault] = frames < 0 ? kAlways : frames;
+}
+
+void SimulatedAmplifier::InjectFaultAt(SimFault fault, std::uint8_t type, std::uint8_t channel, int frames)
+{
+    std::lock_guard lock(m_Mutex);
+    m_Triggers.push_back({fault, type, channel, frames});
+}
+
+void SimulatedAmplifier::RestartAfter(std::uint8_t type, std::uint8_t channel)
+{
+    std::lock_guard lock(m_Mutex);
+    m_RestartAfter = std::make_pair(type, channel);
 }
 
 void SimulatedAmplifier::ClearFault(SimFault fault)
@@ -388,6 +408,18 @@ void SimulatedAmplifier::FactoryReset()
 void SimulatedAmplifier::HandleLocked(const SimFrame& frame)
 {
     m_Received.push_back({m_NextSequence++, frame});
+    for (auto it = m_Triggers.begin(); it != m_Triggers.end();)
+    {
+        if (it->type == frame.type && it->channel == frame.channel)
+        {
+            m_Faults[it->fault] = it->frames < 0 ? kAlways : it->frames;
+            it = m_Triggers.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
 
     ActiveFaults faults;
     faults.silent = FaultOnLocked(SimFault::Silent);
@@ -418,6 +450,9 @@ void SimulatedAmplifier::HandleLocked(const SimFrame& frame)
         m_Pending.push_back(HidReport{});
     for (const HidReport& r : CutIntoReports(bytes))
         m_Pending.push_back(r);
+    if (m_RestartAfter && m_RestartAfter->first == frame.type && m_RestartAfter->second == frame.channel &&
+        !faults.reject)
+        m_RestartWhenRead = true;
     m_ReportReady.notify_all();
 }
 

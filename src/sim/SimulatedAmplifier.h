@@ -96,6 +96,14 @@ public:
     // The fault applies to the next `frames` frames received, or to all of them with kAlways.
     // Several faults may be on at once; Silent wins over the others.
     void InjectFault(SimFault fault, int frames = kAlways);
+    // Arms the fault when a frame of this type and channel byte arrives (the firmware steps travel
+    // as type 4 with the step code in the channel byte): it applies to that frame and the next
+    // frames - 1. One arming per call.
+    void InjectFaultAt(SimFault fault, std::uint8_t type, std::uint8_t channel, int frames = 1);
+    // After answering a frame of this type and channel, once its reply has been read, the device
+    // restarts: the open handle dies and the device enumerates again (as the DSP does after the
+    // start of a firmware update).
+    void RestartAfter(std::uint8_t type, std::uint8_t channel);
     void ClearFault(SimFault fault);
     void ClearFaults();
     bool HasFault(SimFault fault) const;
@@ -168,6 +176,16 @@ private:
     std::uint64_t m_NextSequence = 0;
     std::size_t m_Damaged = 0;
     std::map<SimFault, int> m_Faults; // remaining frames, or kAlways
+    struct FaultTrigger
+    {
+        SimFault fault;
+        std::uint8_t type;
+        std::uint8_t channel;
+        int frames;
+    };
+    std::vector<FaultTrigger> m_Triggers;
+    std::optional<std::pair<std::uint8_t, std::uint8_t>> m_RestartAfter;
+    bool m_RestartWhenRead = false;
 
     bool m_Plugged = true;
     bool m_Claimed = false;

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 // What the connection asked of the main view.
 class RecordingView : public ConnectionView
@@ -36,6 +38,8 @@ public:
     void ShowDeviceSource(int code) override { shownSource = code; }
     void ShowDeviceVolume(int volume) override { shownVolume = volume; }
     void SaveAllPresetsFile() override { ++allPresetsFiles; }
+    void ShowMessageText(const std::string& text) override { messages.push_back(text); }
+    void ShowUpdateSuccess() override { ++updateSuccesses; }
 
     int connectFailures = 0;
     int firmwareMessages = 0;
@@ -49,6 +53,8 @@ public:
     int shownSource = -1;
     int shownVolume = -1;
     int allPresetsFiles = 0;
+    std::vector<std::string> messages;
+    int updateSuccesses = 0;
 };
 
 // The real connection, link and transfer thread against the simulated amplifier. The clock runs

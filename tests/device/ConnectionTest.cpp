@@ -291,6 +291,18 @@ TEST_F(ConnectionFixture, RemovalAndReconnect)
     ConnectAndRead();
     connection->CheckDevicePresence(); // learns what is present
     amp.Unplug();
+    // The transfer thread notices first and posts a link error; the removal is handled before it
+    // arrives, and the error must not close the next link.
+    const auto posted = [&] {
+        for (const auto& m : poster.Peek())
+            if (m.message == UM_LINK_ERROR)
+                return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!posted() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(posted());
     connection->CheckDevicePresence();
     EXPECT_FALSE(connection->IsConnected());
     EXPECT_EQ(view.connectFailures, 1);
@@ -302,6 +314,8 @@ TEST_F(ConnectionFixture, RemovalAndReconnect)
     ASSERT_TRUE(connection->IsConnected());
     EXPECT_EQ(g_ChangeStamp, 0) << "an arrived device is read before anything is sent";
     ASSERT_TRUE(PumpUntil([] { return g_ChangeStamp == 1; }));
+    EXPECT_TRUE(connection->IsConnected()) << "the old link's error was dropped";
+    EXPECT_EQ(view.connectFailures, 1);
     EXPECT_EQ(WithoutPolls(Received(amp, mark)).front(), (Seen{R, 0, 4, SYS_IDENTITY, 0}));
 
     // A removal of another device changes nothing.

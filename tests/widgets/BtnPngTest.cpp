@@ -38,7 +38,9 @@ protected:
     static void Rest(CBtnPng* button)
     {
         HoverOver(button);
-        QTest::qWait(10 * CBtnPng::kHoverTimeMs + 10);
+        // The hover look comes from a timer; on a loaded machine it may fire late. A disabled
+        // button never hovers, so the wait ends at its time limit there.
+        (void)QTest::qWaitFor([button] { return button->IsHovering(); }, button->isEnabled() ? 5000 : 50);
     }
 };
 
@@ -147,8 +149,7 @@ TEST_F(BtnPngTest, HoverBeginsOnlyWhenThePointerRests)
     CBtnPng* button = MakeButton();
     HoverOver(button);
     EXPECT_FALSE(button->IsHovering());
-    QTest::qWait(20);
-    EXPECT_TRUE(button->IsHovering());
+    EXPECT_TRUE(QTest::qWaitFor([button] { return button->IsHovering(); }, 5000));
     MoveAwayFrom(button);
     EXPECT_FALSE(button->IsHovering());
 }

@@ -7,6 +7,11 @@
 #include "BtnPng.h"
 #include "ButtonRadio.h"
 #include "ChEnEdit.h"
+#include "ColorListCtrl.h"
+#include "ComBoxBtn.h"
+#include "DropListBox.h"
+#include "DropWnd.h"
+#include "EnTabCtrl.h"
 #include "FontStatic.h"
 #include "GradientProgressCtrl.h"
 #include "HyLink.h"
@@ -20,6 +25,7 @@
 #include "TransparentStatic.h"
 #include "WidgetTest.h"
 #include "XPButton.h"
+#include "xSkinButton.h"
 
 #include <QDir>
 #include <QPainter>
@@ -404,3 +410,55 @@ TEST_F(Gallery, Meters)
 }
 
 } // namespace
+
+TEST_F(Gallery, TabsDropListSkinButtonsAndColourList)
+{
+    Sheet sheet;
+    CEnTabCtrl::EnableCustomLook(true, 31);
+    auto* tabs = Place(new CEnTabCtrl);
+    tabs->SetBkgndColor(QColor(227, 228, 238));
+    tabs->SetDrawMode(2);
+    tabs->SetFixedTabWidth(70);
+    tabs->resize(600, 90);
+    for (int i = 0; i < 6; ++i)
+        tabs->InsertItem(i, QStringLiteral("CH%1").arg(i + 1));
+    tabs->SetCurSel(1);
+    sheet.Add(QStringLiteral("tabs, look 31"), Shot(tabs));
+    delete tabs;
+    CEnTabCtrl::EnableCustomLook(false, 0);
+
+    auto* combo = Place(new CComBoxBtn(2390));
+    combo->SetBitmaps(463, 459);
+    combo->CreateList(&host, 1);
+    for (const char* text : {"Butterworth", "Bessel", "Linkwitz-Riley"})
+        combo->AddString(QString::fromLatin1(text));
+    combo->List()->AddGroupString(QStringLiteral("Group"), 2, Qt::yellow, Qt::white);
+    combo->List()->AddGroupString(QStringLiteral("In group"), 2, Qt::white, Qt::white);
+    combo->SetCurSel(1);
+    sheet.Add(QStringLiteral("drop-down button"), Shot(combo));
+    combo->ShowList();
+    sheet.Add(QStringLiteral("its popup"), Shot(combo->Popup()));
+    combo->Popup()->hide();
+    delete combo;
+
+    for (const bool checked : {false, true})
+    {
+        auto* skin = Place(new CxSkinButton(1, CxSkinButton::kCheckBox));
+        skin->resize(100, 30);
+        skin->setText(QStringLiteral("Start"));
+        skin->SetCheck(checked ? 1 : 0);
+        sheet.Add(checked ? QStringLiteral("skin checked") : QStringLiteral("skin button"), Shot(skin));
+        delete skin;
+    }
+
+    auto* list = Place(new CColorListCtrl);
+    list->resize(260, 110);
+    list->InsertColumn(0, QStringLiteral("Band"), 120);
+    list->InsertColumn(1, QStringLiteral("Gain"), 120);
+    for (int i = 0; i < 3; ++i)
+        list->InsertItem(i, QStringLiteral("Band %1").arg(i + 1));
+    list->SetRowColor(1, Qt::white, QColor(0, 120, 215));
+    sheet.Add(QStringLiteral("colour list"), Shot(list));
+    delete list;
+    Save(sheet, QStringLiteral("tabs_lists_skins"));
+}

@@ -1,0 +1,279 @@
+#include "DropListBox.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+CDropListBox::CDropListBox(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_Font = font();
+    m_HeadingFont = m_Font;
+    m_HeadingFont.setBold(true);
+}
+
+int CDropListBox::AddString(const QString& text)
+{
+    return InsertString(GetCount(), text);
+}
+
+int CDropListBox::InsertString(int index, const QString& text)
+{
+    if (index < 0 || index > GetCount())
+        index = GetCount();
+    OpenFirstGroup();
+    return InsertRecord(index, text, DropListItem{});
+}
+
+void CDropListBox::OpenFirstGroup()
+{
+    // The first plain entry opens group 1, so that a later AddGroupString(…, 2, …) heads the
+    // second group.
+    if (m_Records.empty())
+        ++m_Groups;
+    if (m_Records.size() == 1 && m_Committed >= 0 && m_Committed < GetCount())
+        SetCurSel(m_Committed);
+}
+
+int CDropListBox::AddGroupString(const QString& text, int group, const QColor& textColour,
+                                 const QColor& selected)
+{
+    if (group > m_Groups + 1)
+        return -1;
+    DropListItem record{false, textColour, selected};
+    if (group == m_Groups + 1)
+    {
+        record.heading = true;
+        m_Groups = group;
+    }
+    return InsertRecord(GetCount(), text, record);
+}
+
+int CDropListBox::InsertRecord(int index, const QString& text, const DropListItem& record)
+{
+    m_Texts.insert(m_Texts.begin() + index, text);
+    m_Records.insert(m_Records.begin() + index, record);
+    if (m_Current >= index)
+        ++m_Current;
+    UpdateScrollRange();
+    viewport()->update();
+    return index;
+}
+
+int CDropListBox::DeleteString(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return -1;
+    int last = index;
+    if (m_Records[index].heading)
+    {
+        --m_Groups;
+        while (last + 1 < GetCount() && !m_Records[last + 1].heading)
+            ++last;
+    }
+    EraseRange(index, last);
+    return GetCount();
+}
+
+void CDropListBox::EraseRange(int first, int last)
+{
+    m_Texts.erase(m_Texts.begin() + first, m_Texts.begin() + last + 1);
+    m_Records.erase(m_Records.begin() + first, m_Records.begin() + last + 1);
+    if (m_Current > last)
+        m_Current -= last - first + 1;
+    else if (m_Current >= first)
+        m_Current = -1;
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+void CDropListBox::ResetContent()
+{
+    m_Texts.clear();
+    m_Records.clear();
+    m_Groups = 0;
+    m_Committed = 0;
+    m_Current = -1;
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+void CDropListBox::SetFont(const QFont& font)
+{
+    if (m_FontSet)
+        return;
+    m_FontSet = true;
+    m_Font = font;
+    m_HeadingFont = font;
+    m_HeadingFont.setWeight(QFont::Bold);
+    m_RowHeight = std::max(1, QFontMetrics(font).height());
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+void CDropListBox::SetBkColor(const QColor& colour)
+{
+    m_Background = colour;
+    viewport()->repaint();
+}
+
+void CDropListBox::SetSelColor(const QColor& colour)
+{
+    m_Selection = colour;
+    viewport()->repaint();
+}
+
+QString CDropListBox::GetText(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_Texts[index] : QString();
+}
+
+const DropListItem* CDropListBox::GetRecord(int index) const
+{
+    return index >= 0 && index < GetCount() ? &m_Records[index] : nullptr;
+}
+
+void CDropListBox::SetCurSel(int index)
+{
+    const int wanted = index >= 0 && index < GetCount() ? index : -1;
+    if (wanted == m_Current)
+        return;
+    m_Current = wanted;
+    if (wanted >= 0)
+    {
+        QScrollBar* bar = verticalScrollBar();
+        const int first = bar->value();
+        const int shown = std::max(1, viewport()->height() / m_RowHeight);
+        if (wanted < first)
+            bar->setValue(wanted);
+        else if (wanted >= first + shown)
+            bar->setValue(wanted - shown + 1);
+    }
+    viewport()->update();
+}
+
+QRect CDropListBox::ItemRect(int index) const
+{
+    const int row = index - verticalScrollBar()->value();
+    return QRect(0, row * m_RowHeight, viewport()->width(), m_RowHeight);
+}
+
+int CDropListBox::ItemAt(const QPoint& viewportPoint) const
+{
+    if (viewportPoint.y() < 0 || viewportPoint.x() < 0 || viewportPoint.x() >= viewport()->width())
+        return -1;
+    const int index = viewportPoint.y() / m_RowHeight + verticalScrollBar()->value();
+    return index < GetCount() ? index : -1;
+}
+
+void CDropListBox::UpdateScrollRange()
+{
+    const int shown = std::max(1, viewport()->height() / m_RowHeight);
+    verticalScrollBar()->setRange(0, std::max(0, GetCount() - shown));
+    verticalScrollBar()->setPageStep(shown);
+}
+
+void CDropListBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    // Below the last row the list shows its own background, never the window's.
+    painter.fillRect(viewport()->rect(), m_Background);
+    const int first = verticalScrollBar()->value();
+    const int last = std::min(GetCount() - 1, first + viewport()->height() / m_RowHeight + 1);
+    for (int index = first; index <= last; ++index)
+        DrawRow(painter, index);
+}
+
+void CDropListBox::DrawRow(QPainter& painter, int index) const
+{
+    const DropListItem& record = m_Records[index];
+    const QRect row = ItemRect(index);
+    const bool bar = index == m_Current && !record.heading;
+    // The frame is drawn in the background colour, so neighbouring rows share one dark line.
+    painter.setPen(m_Background);
+    painter.setBrush(bar ? m_Selection : m_Background);
+    painter.drawRect(row.adjusted(0, 0, -1, -1));
+    QRect text = row;
+    text.setLeft(4);
+    text.setRight(row.right() - 5);
+    painter.setPen(bar ? record.selectedTextColour : record.textColour);
+    if (record.heading)
+    {
+        painter.setFont(m_HeadingFont);
+        const QRect measured =
+            painter.boundingRect(text, Qt::AlignCenter | Qt::TextSingleLine, m_Texts[index]);
+        painter.drawText(measured, Qt::AlignCenter | Qt::TextSingleLine, m_Texts[index]);
+        const int y = measured.top() + measured.height() / 2;
+        painter.drawLine(measured.right() + 2, y, viewport()->width() - 3, y);
+        return;
+    }
+    painter.setFont(m_Font);
+    const QString shown = QFontMetrics(m_Font).elidedText(m_Texts[index], Qt::ElideRight, text.width());
+    painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, shown);
+}
+
+void CDropListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const int index = ItemAt(event->position().toPoint());
+    if (index >= 0)
+        SetCurSel(index);
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CDropListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mouseReleaseEvent(event);
+    const int index = ItemAt(event->position().toPoint());
+    // A heading row keeps the popup open: it only names the group below it.
+    if (index < 0 || m_Records[index].heading)
+        return;
+    SetCurSel(index);
+    emit Picked(index);
+}
+
+void CDropListBox::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key())
+    {
+    case Qt::Key_Down:
+        return MoveSelection(1);
+    case Qt::Key_Up:
+        return MoveSelection(-1);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_Current >= 0 && !m_Records[m_Current].heading)
+            emit Picked(m_Current);
+        return;
+    case Qt::Key_Escape:
+        emit Cancelled();
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void CDropListBox::MoveSelection(int step)
+{
+    // Headings are skipped: the bar never rests on a row that cannot be picked.
+    for (int index = m_Current + step; index >= 0 && index < GetCount(); index += step)
+    {
+        if (!m_Records[index].heading)
+            return SetCurSel(index);
+    }
+}
+
+void CDropListBox::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRange();
+}

@@ -1,0 +1,31 @@
+#include "DropListRules.h"
+
+#include <algorithm>
+
+QRect DropListRules::PopupRect(const QRect& button, int popupWidth, int entryCount, int rowHeight,
+                               int maxHeight, const QRect& workArea)
+{
+    int height = maxHeight;
+    if (entryCount > 0 && entryCount * rowHeight < maxHeight)
+        height = entryCount * rowHeight;
+    // QRect's bottom() is the last row inside; the popup spans [bottom, bottom + height] in the
+    // exclusive edges that the placement is written in.
+    const int buttonBottom = button.y() + button.height();
+    QRect popup(button.x(), buttonBottom - 1, popupWidth, height + 1);
+    const int workBottom = workArea.y() + workArea.height();
+    if (popup.y() + popup.height() > workBottom)
+        popup = QRect(button.x(), button.y() - height, popupWidth, height);
+    return popup;
+}
+
+DropListRules::WheelResult DropListRules::Wheel(int accumulator, int delta, int count, int current)
+{
+    if (count <= 0)
+        return {0, std::nullopt};
+    const int sum = std::clamp(accumulator + delta, -kWheelNotch, kWheelNotch);
+    if (sum == -kWheelNotch)
+        return {0, std::min(current + 1, count - 1)};
+    if (sum == kWheelNotch)
+        return {0, std::max(current - 1, 0)};
+    return {sum, std::nullopt};
+}
