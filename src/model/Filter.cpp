@@ -490,3 +490,122 @@ void CFilter::PlaceCrossoverMarker()
     }
     m_LabelRect = label;
 }
+
+// ---- Dragging -----------------------------------------------------------------------------------
+
+namespace
+{
+constexpr int kShelfCorner = 2000;
+constexpr double kWidestBandwidth = 3.0;
+constexpr double kNarrowestBandwidth = 0.05;
+constexpr int kDragKindHighPassFree = 9;
+constexpr int kDragKindHighPassFlatAtLeft = 7;
+} // namespace
+
+void CFilter::BeginDrag(GraphPoint point)
+{
+    // The anchor keeps the handle where it was taken hold of instead of jumping to the pointer.
+    m_DragAnchor = {point.x - (m_PointHandle.left + m_PointHandle.right) / 2,
+                    point.y - (m_PointHandle.top + m_PointHandle.bottom) / 2};
+}
+
+// A dragged gain of exactly 0.0 dB is no boost or cut at all: the band is bypassed.
+void CFilter::SetDraggedGain(double gain)
+{
+    m_Gain = gain;
+    if (gain == 0.0)
+    {
+        m_Bypass = 1;
+    }
+    else
+    {
+        m_Bypass = 0;
+        m_Mute = 0;
+    }
+}
+
+// The device's shelves have their corner on their own side of 2 kHz.
+void CFilter::KeepShelfOnItsSide()
+{
+    const int hz = GetFrequency();
+    if ((m_Type == kLowShelf && hz > kShelfCorner) || (m_Type == kHighShelf && hz < kShelfCorner))
+        SetFrequency(kShelfCorner, 1);
+}
+
+int CFilter::DragPoint(GraphPoint point)
+{
+    if (m_Type == kHighPass || m_Type == kLowPass)
+        return 0;
+    const int x = std::clamp(point.x - m_DragAnchor.x - kPlotLeft, 0, std::max(m_GraphWidth, 0));
+    const int y = std::clamp(point.y - m_DragAnchor.y - kPlotTop, 0, std::max(m_GraphHeight, 0));
+    const int oldFreq = GetFrequency();
+    const int oldCode = GetGainCode();
+    // A graphic equaliser's bands sit on fixed frequencies; only their gain moves.
+    const int newFreq = m_Geq ? oldFreq : StepToFreq(x, m_GraphWidth);
+    SetDraggedGain(std::clamp(StepToGain(y, m_GraphHeight), -20.0, 20.0));
+    // Held against the top edge the band is reported on every move, so the owner keeps hearing of
+    // a drag that tries to go beyond +20 dB.
+    const bool changed = newFreq != oldFreq || GetGainCode() != oldCode || y == 0;
+    if (changed)
+        SetFrequency(newFreq, 1);
+    KeepShelfOnItsSide();
+    const int code = GetGainCode();
+    m_Gain = code * 0.1 - 20.0;
+    if (m_Slider != nullptr)
+        m_Slider->SetValue(code);
+    PlaceHandles();
+    UpdateResponse();
+    return changed ? 1 : 0;
+}
+
+int CFilter::DragBandwidth(int x)
+{
+    const double fx = StepToFreq(x - kPlotLeft, m_GraphWidth);
+    const double target = GetFrequency() > 0 ? GetFrequency() : 20.0;
+    // The pointer is the band edge itself: target / 2^bw on the left, target x 2^bw on the right.
+    const double ratio = m_DraggingLeft ? target / fx : fx / target;
+    m_Bandwidth = std::clamp(std::log10(ratio) / std::log10(2.0), kNarrowestBandwidth, kWidestBandwidth);
+    SetBandwidthStep(GetBandwidthStep());
+    return 1;
+}
+
+// Where a dragged crossover frequency f may go, with limit the other filter's frequency: the
+// high-pass filter never passes the low-pass filter nor the reverse, except that where the drag
+// kind allows it the high-pass filter can be pulled to the top of the axis.
+int CFilter::CrossoverTarget(int f, int limit) const
+{
+    f = std::clamp(f, 20, 20000);
+    if (m_Type == kHighPass)
+    {
+        if (m_DragKind == kDragKindHighPassFree && f >= 20000)
+            return 20000;
+        return std::min(f, limit);
+    }
+    return std::max(f, limit);
+}
+
+int CFilter::DragCrossover(GraphPoint point, int limit)
+{
+    const int x = std::min(point.x - m_DragAnchor.x - kPlotLeft, m_GraphWidth);
+    if (m_DragKind == kDragKindHighPassFlatAtLeft && x <= 0 && m_Type == kHighPass)
+    {
+        SetFrequency(20, 1);
+        SetFlat();
+        PlaceCrossoverMarker();
+        return 1;
+    }
+    const int f = StepToFreq(x, m_GraphWidth);
+    if (f == GetFrequency())
+        return 0;
+    const int hz = CrossoverTarget(f, limit);
+    SetFrequency(hz, 1);
+    if (m_Type == kLowPass)
+    {
+        PlaceCrossoverMarker();
+        if (hz == 20000)
+            SetFlat();
+        else
+            UpdateResponse();
+    }
+    return 1;
+}

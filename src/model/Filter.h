@@ -155,6 +155,13 @@ public:
     const GraphRect& GetLabelRect() const { return m_LabelRect; }
     const std::array<GraphPoint, kOutlinePoints>& GetOutline() const { return m_Outline; }
 
+    // Dragging on the graph, in client coordinates. Each operation applies the filter's limits and
+    // stamps what it changed for sending; the results say whether the graph has news to report.
+    void BeginDrag(GraphPoint point);
+    int DragPoint(GraphPoint point);
+    int DragBandwidth(int x);
+    int DragCrossover(GraphPoint point, int limit);
+
     // Set and cleared by the graph as the mouse moves over and drags the handles.
     int m_PointHovered = 0;
     int m_LeftHovered = 0;
@@ -174,6 +181,9 @@ private:
     void CalcLowPassResponse();
     void CalcCrossoverResponse(bool highPass);
     void SetFlat();
+    void SetDraggedGain(double gain);
+    void KeepShelfOnItsSide();
+    int CrossoverTarget(int f, int limit) const;
 
     std::array<double, kFreqPoints> m_Response{};
     GraphRect m_PointHandle;

@@ -1,0 +1,175 @@
+#include "NumEdit.h"
+
+#include "BitmapSlider.h"
+#include "ControlId.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace
+{
+const QColor kHighlight(137, 173, 209);
+} // namespace
+
+CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // Only the user's own typing marks the field as edited; texts the program sets do not.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_Edited = true; });
+    // The field takes the focus on a click itself, after it has notified its owner; Qt's own
+    // focus-on-click would come first and let the click place the caret.
+    setFocusPolicy(Qt::TabFocus);
+    ApplyLook();
+}
+
+void CNumEdit::SetMode(int mode, const QString& suffix)
+{
+    m_Format.mode = mode;
+    m_Suffix = suffix;
+    UpdateText();
+}
+
+void CNumEdit::SetValue(int value)
+{
+    if (value > m_Format.maximum || value < m_Format.minimum)
+        return;
+    m_Value = value;
+    UpdateText();
+}
+
+int CNumEdit::GetValue()
+{
+    if (m_Edited)
+    {
+        CommitText();
+        m_Edited = false;
+    }
+    return m_Value;
+}
+
+void CNumEdit::SetRange(int minimum, int maximum)
+{
+    m_Format.minimum = minimum;
+    m_Format.maximum = maximum;
+    m_Value = minimum;
+}
+
+bool CNumEdit::UpdateText()
+{
+    if (const auto text = m_Format.Show(m_Value))
+        setText(QString::fromStdString(*text));
+    RepaintOwner();
+    return true;
+}
+
+void CNumEdit::CommitText()
+{
+    if (const auto value = m_Format.ReadSilently(text().toStdString()))
+        m_Value = *value;
+}
+
+void CNumEdit::SetBuddySlider(CBitmapSlider* slider)
+{
+    m_BuddySlider = slider;
+}
+
+void CNumEdit::SetActive(bool on)
+{
+    if (on == m_Active)
+        return;
+    m_Active = on;
+    ApplyLook();
+    RepaintOwner();
+}
+
+void CNumEdit::SetColorEnable(bool enable)
+{
+    m_ColorEnable = enable;
+    ApplyLook();
+}
+
+void CNumEdit::ApplyLook()
+{
+    if (!m_ColorEnable)
+    {
+        setPalette(QPalette());
+        return;
+    }
+    QPalette look = palette();
+    look.setColor(QPalette::Base, m_Active ? kHighlight : QColor(Qt::transparent));
+    look.setColor(QPalette::Text, m_Active ? QColor(Qt::black) : QColor(Qt::white));
+    setPalette(look);
+    setFrame(false);
+}
+
+// The field is transparent while inactive, so the owner's background under it must be redrawn
+// whenever the text or the look changes.
+void CNumEdit::RepaintOwner()
+{
+    if (QWidget* owner = parentWidget())
+        owner->update(geometry());
+    update();
+}
+
+void CNumEdit::Notify()
+{
+    if (parentWidget() != nullptr)
+        emit Command(ControlId(this));
+}
+
+void CNumEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    SetActive(true);
+    if (m_BuddySlider != nullptr)
+        m_BuddySlider->SetActive(true);
+    selectAll();
+}
+
+void CNumEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    const FocusLossReading reading = m_Format.ReadOnFocusLoss(text().toStdString(), m_Value, m_Edited);
+    m_Value = reading.value;
+    if (reading.writeBack)
+    {
+        UpdateText();
+        Notify();
+    }
+    SetActive(false);
+    if (m_BuddySlider != nullptr)
+        m_BuddySlider->SetActive(false);
+}
+
+void CNumEdit::mousePressEvent(QMouseEvent* event)
+{
+    // The owner hears of every press, before the field takes the focus.
+    Notify();
+    if (hasFocus())
+    {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    // A first click only takes the focus, so the whole text stays selected for overtyping.
+    setFocus(Qt::MouseFocusReason);
+    m_PressTookFocus = true;
+    event->accept();
+}
+
+void CNumEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The release of a focus-taking press must not undo the whole-text selection.
+    if (m_PressTookFocus)
+    {
+        m_PressTookFocus = false;
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void CNumEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    QTimer::singleShot(0, this, [this] { selectAll(); });
+}
