@@ -30,47 +30,9 @@ void CEffect_Data::LoadRecord(const EffectRecord& record)
     const std::uint8_t* bytes = RecordBytes(record);
     for (std::size_t i = 0; i < m_Params.size(); ++i)
         m_Params[i] = bytes[kParamBytes[i]];
-    const CrossoverRecord& x = record.crossover;
-    if (CFilter* hp = GetHPFilter())
-    {
-        hp->SetFrequency(ReadWord(x.hpFrequency), 0);
-        hp->SetFamily(x.hpFamily, 0);
-        hp->SetSlope(x.hpSlope, 0);
-        hp->StepSentFrequency(0);
-    }
-    if (CFilter* lp = GetLPFilter())
-    {
-        lp->SetFrequency(ReadWord(x.lpFrequency), 0);
-        lp->SetFamily(x.lpFamily, 0);
-        lp->SetSlope(x.lpSlope, 0);
-        lp->StepSentFrequency(0);
-    }
+    m_Eq.LoadCrossoverRecord(record.crossover);
     for (int i = 0; i < m_Eq.GetCount() - 2 && i < kEffectBandSlots; ++i)
         m_Eq.SetBandRecord(record.bands[i], i);
-}
-
-void CEffect_Data::SetCurveRect(const GraphRect& rect)
-{
-    m_GraphHeight = rect.Height();
-    m_GraphWidth = rect.Width();
-    for (std::size_t i = 0; i < kFreqPoints; ++i)
-    {
-        m_Curve[i].y = m_GraphHeight / 2;
-        m_Curve[i].x = FreqToStep(g_FreqTable[i], m_GraphWidth) + kPlotLeft;
-        m_SmoothCurve[i].x = static_cast<float>(FreqToStepExact(g_FreqTable[i], m_GraphWidth) + kPlotLeft);
-    }
-    m_Eq.SetCurveRect(rect);
-    RebuildCurve();
-}
-
-void CEffect_Data::RebuildCurve()
-{
-    m_Eq.SumCurve();
-    for (std::size_t i = 0; i < kFreqPoints; ++i)
-    {
-        m_Curve[i].y = m_Eq.GetCurve()[i].y;
-        m_SmoothCurve[i].y = m_Eq.GetSmoothCurve()[i].y;
-    }
 }
 
 void CEffect_Data::StampAll(int v)

@@ -6,6 +6,7 @@
 
 #include "ChangeStamp.h"
 #include "DataDefine.h"
+#include "ChannelCurve.h"
 #include "KTVEQ.h"
 
 #include <array>
@@ -21,8 +22,8 @@ public:
     CEffect_Data& operator=(const CEffect_Data&) = delete;
 
     void LoadRecord(const EffectRecord& record);
-    void SetCurveRect(const GraphRect& rect);
-    void RebuildCurve();
+    void SetCurveRect(const GraphRect& rect) { m_Curve.SetRect(rect, m_Eq); }
+    void RebuildCurve() { m_Curve.Rebuild(m_Eq); }
     void StampAll(int v);
 
     const std::string& GetName() const { return m_Name; }
@@ -32,7 +33,7 @@ public:
     CFilter* GetBand(int i) const { return m_Eq.GetBand(i); }
     CFilter* GetHPFilter() const { return m_Eq.GetHPFilter(); }
     CFilter* GetLPFilter() const { return m_Eq.GetLPFilter(); }
-    const std::array<GraphPoint, kFreqPoints>& GetCurve() const { return m_Curve; }
+    const std::array<GraphPoint, kFreqPoints>& GetCurve() const { return m_Curve.Points(); }
 
     std::string GetParam1Text() const;
     std::string GetParam2Text() const;
@@ -49,9 +50,6 @@ private:
     std::string m_Name = "Effect";
     std::array<int, kParams> m_Params{20, 84, 50, 68, 0, 18, 50, 0, 40, 50, 0};
     CKTVEQ m_Eq;
-    std::array<GraphPoint, kFreqPoints> m_Curve{};
-    std::array<CurvePointF, kFreqPoints> m_SmoothCurve{};
-    int m_GraphHeight = 0;
-    int m_GraphWidth = 0;
+    ChannelCurve m_Curve;
     ChangeStamp m_Stamps[3];
 };

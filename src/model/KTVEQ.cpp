@@ -133,6 +133,27 @@ void CKTVEQ::SetBandRecord(const BandRecord& record, int i)
     band->StepSentFrequency(0);
 }
 
+void CKTVEQ::LoadCrossoverRecord(const CrossoverRecord& record)
+{
+    const struct
+    {
+        CFilter* filter;
+        const Word& hz;
+        std::uint8_t family;
+        std::uint8_t slope;
+    } filters[2] = {{GetHPFilter(), record.hpFrequency, record.hpFamily, record.hpSlope},
+                    {GetLPFilter(), record.lpFrequency, record.lpFamily, record.lpSlope}};
+    for (const auto& f : filters)
+    {
+        if (!f.filter)
+            continue;
+        f.filter->SetFrequency(ReadWord(f.hz), 0);
+        f.filter->SetFamily(f.family, 0);
+        f.filter->SetSlope(f.slope, 0);
+        f.filter->StepSentFrequency(0);
+    }
+}
+
 void CKTVEQ::CopyFrom(const CKTVEQ& other)
 {
     for (int i = 0; i < GetCount() && i < other.GetCount(); ++i)

@@ -37,6 +37,9 @@ public:
     // The device form of band i.
     BandRecord GetBandRecord(int i) const;
     void SetBandRecord(const BandRecord& record, int i);
+    // Both crossover filters from their 8-byte slot: target and device side take the words,
+    // family and slope their bytes, and nothing is marked for sending.
+    void LoadCrossoverRecord(const CrossoverRecord& record);
     void CopyFrom(const CKTVEQ& other);
 
     void SetCurveRect(const GraphRect& rect);

@@ -51,21 +51,7 @@ void CKTV_InData::LoadRecord(const InputRecord& record)
     m_Volume = ReadWord(record.volume);
     LoadBasicBytes(record);
 
-    const CrossoverRecord& x = record.crossover;
-    if (CFilter* hp = GetHPFilter())
-    {
-        hp->SetFrequency(ReadWord(x.hpFrequency), 0);
-        hp->SetFamily(x.hpFamily, 0);
-        hp->SetSlope(x.hpSlope, 0);
-        hp->StepSentFrequency(0);
-    }
-    if (CFilter* lp = GetLPFilter())
-    {
-        lp->SetFrequency(ReadWord(x.lpFrequency), 0);
-        lp->SetFamily(x.lpFamily, 0);
-        lp->SetSlope(x.lpSlope, 0);
-        lp->StepSentFrequency(0);
-    }
+    m_Eq.LoadCrossoverRecord(record.crossover);
     m_Level = record.level;
     m_ExtraWord = ReadWord(record.extraWord);
     m_ExtraByte0 = record.extraBytes[0];
@@ -87,30 +73,6 @@ FrameRequest CKTV_InData::PackLevel()
 {
     Record().level = static_cast<std::uint8_t>(m_Level);
     return FrameRequest::Item(m_FrameType, m_Index, 11);
-}
-
-void CKTV_InData::SetCurveRect(const GraphRect& rect)
-{
-    m_GraphHeight = rect.Height();
-    m_GraphWidth = rect.Width();
-    for (std::size_t i = 0; i < kFreqPoints; ++i)
-    {
-        m_Curve[i].y = m_GraphHeight / 2;
-        m_Curve[i].x = FreqToStep(g_FreqTable[i], m_GraphWidth) + kPlotLeft;
-        m_SmoothCurve[i].x = static_cast<float>(FreqToStepExact(g_FreqTable[i], m_GraphWidth) + kPlotLeft);
-    }
-    m_Eq.SetCurveRect(rect);
-    RebuildCurve();
-}
-
-void CKTV_InData::RebuildCurve()
-{
-    m_Eq.SumCurve();
-    for (std::size_t i = 0; i < kFreqPoints; ++i)
-    {
-        m_Curve[i].y = m_Eq.GetCurve()[i].y;
-        m_SmoothCurve[i].y = m_Eq.GetSmoothCurve()[i].y;
-    }
 }
 
 std::string CKTV_InData::GetDbuText() const

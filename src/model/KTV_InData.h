@@ -7,6 +7,7 @@
 #include "ChangeStamp.h"
 #include "DataDefine.h"
 #include "FrameRequest.h"
+#include "ChannelCurve.h"
 #include "KTVEQ.h"
 
 #include <array>
@@ -52,9 +53,9 @@ public:
     FrameRequest PackBasic();
     FrameRequest PackLevel();
 
-    void SetCurveRect(const GraphRect& rect);
-    void RebuildCurve();
-    const std::array<GraphPoint, kFreqPoints>& GetCurve() const { return m_Curve; }
+    void SetCurveRect(const GraphRect& rect) { m_Curve.SetRect(rect, m_Eq); }
+    void RebuildCurve() { m_Curve.Rebuild(m_Eq); }
+    const std::array<GraphPoint, kFreqPoints>& GetCurve() const { return m_Curve.Points(); }
 
     std::string GetDbuText() const;
     std::string GetInputOnText() const;
@@ -71,10 +72,7 @@ protected:
 private:
     InputRecord& Record() const;
 
-    std::array<GraphPoint, kFreqPoints> m_Curve{};
-    std::array<CurvePointF, kFreqPoints> m_SmoothCurve{};
-    int m_GraphHeight = 0;
-    int m_GraphWidth = 0;
+    ChannelCurve m_Curve;
     CKTVEQ m_Eq;
     std::atomic<int> m_InputOn;
     std::atomic<int> m_Polarity{0};

@@ -238,32 +238,6 @@ void CKTV_OutData::CopyGainAndEq(const CKTV_OutData& source)
 
 // ---- Curve ---------------------------------------------------------------------------------------
 
-void CKTV_OutData::SetCurveRect(const GraphRect& rect)
-{
-    m_GraphHeight = rect.Height();
-    m_GraphWidth = rect.Width();
-    for (std::size_t i = 0; i < kFreqPoints; ++i)
-    {
-        m_Curve[i].y = m_GraphHeight / 2;
-        m_Curve[i].x = FreqToStep(g_FreqTable[i], m_GraphWidth) + kPlotLeft;
-        m_SmoothCurve[i].x = static_cast<float>(FreqToStepExact(g_FreqTable[i], m_GraphWidth) + kPlotLeft);
-    }
-    m_Eq.SetCurveRect(rect);
-    RebuildCurve();
-}
-
-void CKTV_OutData::RebuildCurve()
-{
-    m_Eq.SumCurve();
-    const auto& curve = m_Eq.GetCurve();
-    const auto& smooth = m_Eq.GetSmoothCurve();
-    for (std::size_t i = 0; i < kFreqPoints; ++i)
-    {
-        m_Curve[i].y = curve[i].y;
-        m_SmoothCurve[i].y = smooth[i].y;
-    }
-}
-
 // ---- Texts ---------------------------------------------------------------------------------------
 
 std::string CKTV_OutData::GetGainText() const
@@ -332,24 +306,7 @@ void CKTV_OutData::LoadRecord(const OutputRecord& record)
         m_Eq.SetBandRecord(record.bands[k], k);
     m_Name = FieldToString(record.name, kNameFieldBytes);
 
-    const CrossoverRecord& x = record.crossover;
-    const struct
-    {
-        CFilter* filter;
-        const Word& hz;
-        std::uint8_t family;
-        std::uint8_t slope;
-    } filters[2] = {{GetHPFilter(), x.hpFrequency, x.hpFamily, x.hpSlope},
-                    {GetLPFilter(), x.lpFrequency, x.lpFamily, x.lpSlope}};
-    for (const auto& f : filters)
-    {
-        if (!f.filter)
-            continue;
-        f.filter->SetFrequency(ReadWord(f.hz), 0);
-        f.filter->SetFamily(f.family, 0);
-        f.filter->SetSlope(f.slope, 0);
-        f.filter->StepSentFrequency(0);
-    }
+    m_Eq.LoadCrossoverRecord(record.crossover);
 
     m_Mute = record.mute;
     m_Phase = record.phase;

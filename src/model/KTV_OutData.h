@@ -12,6 +12,7 @@
 #include "ChangeStamp.h"
 #include "DataDefine.h"
 #include "FrameRequest.h"
+#include "ChannelCurve.h"
 #include "KTVEQ.h"
 
 #include <array>
@@ -106,10 +107,10 @@ public:
     void CopyEq(const CKTV_OutData& source);
     void CopyGainAndEq(const CKTV_OutData& source);
 
-    void SetCurveRect(const GraphRect& rect);
-    void RebuildCurve();
-    const std::array<GraphPoint, kFreqPoints>& GetCurve() const { return m_Curve; }
-    const std::array<CurvePointF, kFreqPoints>& GetSmoothCurve() const { return m_SmoothCurve; }
+    void SetCurveRect(const GraphRect& rect) { m_Curve.SetRect(rect, m_Eq); }
+    void RebuildCurve() { m_Curve.Rebuild(m_Eq); }
+    const std::array<GraphPoint, kFreqPoints>& GetCurve() const { return m_Curve.Points(); }
+    const std::array<CurvePointF, kFreqPoints>& GetSmoothCurve() const { return m_Curve.Smooth(); }
 
     // Texts for the parameter table, in the current language.
     std::string GetGainText() const;
@@ -139,10 +140,7 @@ private:
     template <typename Apply> void ForEachLinked(Apply apply);
     void PackName();
 
-    std::array<GraphPoint, kFreqPoints> m_Curve{};
-    std::array<CurvePointF, kFreqPoints> m_SmoothCurve{};
-    int m_GraphHeight = 0;
-    int m_GraphWidth = 0;
+    ChannelCurve m_Curve;
     std::string m_Name;
     CKTVEQ m_Eq;
     std::atomic<int> m_Phase{0};

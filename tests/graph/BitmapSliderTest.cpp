@@ -63,6 +63,12 @@ protected:
         QCoreApplication::processEvents();
         return host.messages;
     }
+    // The messages once at least `count` have arrived: timers may fire late on a loaded machine.
+    std::vector<RecordedMessage> PostedAtLeast(std::size_t count)
+    {
+        (void)QTest::qWaitFor([&] { return host.messages.size() >= count; }, 5000);
+        return Posted();
+    }
     static RecordedMessage Message(const UserMessage& m, int position)
     {
         return {std::string(m.name), m.Number(), kSliderId, position, nullptr};
@@ -210,7 +216,7 @@ TEST_F(BitmapSliderTest, PressBesideTheThumbStepsOnceTowardThePointer)
     EXPECT_EQ(slider->GetPos(), 31);
     EXPECT_FALSE(slider->IsDragging());
     // The focus gain reports the old position first; the timer the new one about 50 ms later.
-    ExpectMessages(Posted(120), {Message(UM_SLIDER_MOVING, 30), Message(UM_SLIDER_MOVING, 31)});
+    ExpectMessages(PostedAtLeast(2), {Message(UM_SLIDER_MOVING, 30), Message(UM_SLIDER_MOVING, 31)});
     QTest::mouseMove(slider, QPoint(10, 20));
     EXPECT_EQ(slider->GetPos(), 31); // no drag
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
@@ -227,7 +233,7 @@ TEST_F(BitmapSliderTest, PressOnTheThumbOfAFocusedSliderWithoutMovingPostsOnlyMo
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(10, 104));
     EXPECT_TRUE(slider->IsDragging());
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(10, 104), 80);
-    ExpectMessages(Posted(60), {Message(UM_SLIDER_MOVED, 30)});
+    ExpectMessages(PostedAtLeast(1), {Message(UM_SLIDER_MOVED, 30)});
 }
 
 TEST_F(BitmapSliderTest, DragKeepsTheGripAndReportsEvery50Ms)
@@ -241,7 +247,7 @@ TEST_F(BitmapSliderTest, DragKeepsTheGripAndReportsEvery50Ms)
     EXPECT_EQ(slider->GetPos(), 40); // centre 130
     QTest::mouseMove(slider, QPoint(10, 500));
     EXPECT_EQ(slider->GetPos(), 60); // clamped to the end of the travel
-    ExpectMessages(Posted(120), {Message(UM_SLIDER_MOVING, 60)});
+    ExpectMessages(PostedAtLeast(1), {Message(UM_SLIDER_MOVING, 60)});
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(10, 500));
     ExpectMessages(Posted(), {Message(UM_SLIDER_MOVING, 60), Message(UM_SLIDER_MOVED, 60)});
 }

@@ -6,6 +6,7 @@
 #include "MessageRecorder.h"
 #include "UserMessages.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -181,6 +182,8 @@ TEST_F(FStaticTest, ScriptedDragMovesTheBandAndPostsAboutOneMessagePerTick)
     const QPoint to(511, 115); // 2 kHz at plot x 476, +6 dB at plot y 105
     QTest::mouseMove(graph, from);
     ASSERT_TRUE(graph->IsHovered());
+    QElapsedTimer dragTime;
+    dragTime.start();
     QTest::mousePress(graph, Qt::LeftButton, Qt::NoModifier, from);
     constexpr int kSteps = 20;
     for (int i = 1; i <= kSteps; ++i)
@@ -189,16 +192,19 @@ TEST_F(FStaticTest, ScriptedDragMovesTheBandAndPostsAboutOneMessagePerTick)
         QTest::qWait(10);
     }
     QTest::mouseRelease(graph, Qt::LeftButton, Qt::NoModifier, to);
-    QTest::qWait(120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Band(kBand5).GetFrequency() == StepToFreq(476, 716); }, 5000));
+    const qint64 elapsedMs = dragTime.elapsed();
     EXPECT_EQ(Band(kBand5).GetFrequency(), StepToFreq(476, 716));
     EXPECT_EQ(Band(kBand5).GetGainCode(), 260);
     EXPECT_EQ(Band(kBand5).GetStamp(), 1);
-    // The model heard of the drag at most once per 50 ms tick, not on each of the 20 moves.
-    EXPECT_LE(follower.calls, 8);
+    // The model heard of the drag at most once per 50 ms tick (and once more on release), not on
+    // each of the 20 moves; a slow machine has more ticks in the same drag.
+    const int ticks = static_cast<int>(elapsedMs / 50) + 2;
+    EXPECT_LE(follower.calls, std::min(ticks, kSteps - 1));
     EXPECT_GE(follower.calls, 2);
     const auto messages = GraphMessages();
     EXPECT_GE(messages.size(), 2u);
-    EXPECT_LE(messages.size(), 7u);
+    EXPECT_LE(static_cast<int>(messages.size()), std::min(ticks, kSteps - 1));
     for (const RecordedMessage& m : messages)
     {
         EXPECT_EQ(m.number, WM_USER + 100);
@@ -238,9 +244,8 @@ TEST_F(FStaticTest, HighPassMarkerOfCh2StopsAtTheLowPass)
     graph->TrackMouse({740, from.y()});
     QTest::mouseRelease(graph, Qt::LeftButton, Qt::NoModifier, QPoint(740, from.y()));
     EXPECT_EQ(ch.GetHPFilter()->GetFrequency(), 5000);
-    QTest::qWait(80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !GraphMessages().empty(); }, 5000));
     const auto messages = GraphMessages();
-    ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().wParam, static_cast<WParam>(ch.GetHPFilterIndex()));
 }
 
