@@ -123,7 +123,9 @@ void CNumSpin::Notify()
 
 bool CNumSpin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_Buddy && event->type() == QEvent::KeyPress)
+    // The type first: while the buddy is being destroyed its events still pass here, and the
+    // QPointer must not be read as the derived class then.
+    if (event->type() == QEvent::KeyPress && watched == m_Buddy)
     {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down)
