@@ -6,6 +6,7 @@
 #include "MessageRecorder.h"
 #include "UserMessages.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -262,3 +263,34 @@ TEST_F(FStaticTest, LeavingACrossoverMarkerWithoutDraggingDropsIt)
 }
 
 } // namespace
+
+// The graph with a sample channel in both languages, written for a person to look at.
+TEST_F(FStaticTest, GalleryShowsASampleChannelInBothLanguages)
+{
+    graph->SelectOutputChannel(kChannel);
+    CKTV_OutData& ch = *model->GetOutData(kChannel);
+    ch.GetBand(4)->SetGainStep(300);
+    ch.GetBand(12)->SetGainStep(140);
+    ch.GetBand(12)->SetBandwidthStep(60);
+    ch.GetBand(22)->SetGainStep(250);
+    ch.GetHPFilter()->SetSlope(3, 0);
+    ch.GetHPFilter()->SetFrequency(80, 0);
+    ch.GetLPFilter()->SetSlope(3, 0);
+    ch.GetLPFilter()->SetFrequency(12000, 0);
+    ch.RebuildCurve();
+    const QDir folder(QStringLiteral(QAD_GALLERY_DIR));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    for (int language : {0, 1})
+    {
+        g_Language = language;
+        graph->Redraw(-1);
+        const QImage image = Shot();
+        ASSERT_EQ(image.size(), QSize(kWidth, kHeight) * image.devicePixelRatio());
+        const QString name = folder.filePath(language ? QStringLiteral("graph_zh.png") : QStringLiteral("graph_en.png"));
+        EXPECT_TRUE(image.save(name)) << name.toStdString();
+        // The raised band lifts the curve above the 0 dB row near 1 kHz.
+        EXPECT_NE(image.pixelColor(Centre(Band(kBand5).GetPointHandle())), kBackground);
+    }
+    g_Language = 0;
+}
+
