@@ -56,7 +56,8 @@ bool StartupWindow::event(QEvent* event)
     if (const UserMessageEvent* message = UserMessageEvent::From(event))
     {
         if (message->Message().receiver == "main view" &&
-            m_Connection->HandleMessage(message->Message().offset, static_cast<std::intptr_t>(message->GetWParam()),
+            m_Connection->HandleMessage(message->Message().offset,
+                                        static_cast<std::intptr_t>(message->GetWParam()),
                                         static_cast<std::intptr_t>(message->GetLParam())))
             return true;
     }
@@ -72,7 +73,8 @@ void StartupWindow::closeEvent(QCloseEvent* event)
 
 void StartupWindow::ShowMessage(const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(g_ProductTitle), text, QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(g_ProductTitle), text,
+                                QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -34,9 +34,10 @@ int main(int argc, char* argv[])
     g_MsgLanguage = 0;
     InitData();
     LanguageSource::Set([] { return g_Language; });
-    SetMessageSink([](const std::string& text) {
-        QMessageBox::warning(nullptr, QString::fromLatin1(g_ProductTitle), QString::fromStdString(text));
-    });
+    SetMessageSink(
+        [](const std::string& text) {
+            QMessageBox::warning(nullptr, QString::fromLatin1(g_ProductTitle), QString::fromStdString(text));
+        });
 
     CKVR6Doc document;
     {

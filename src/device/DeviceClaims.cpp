@@ -25,7 +25,8 @@ int OpenLockFile(const std::string& file)
 }
 } // namespace
 
-DeviceClaims::DeviceClaims(std::string folder) : m_Folder(folder.empty() ? DefaultFolder() : std::move(folder))
+DeviceClaims::DeviceClaims(std::string folder)
+    : m_Folder(folder.empty() ? DefaultFolder() : std::move(folder))
 {
     std::error_code ignored;
     std::filesystem::create_directories(m_Folder, ignored);

@@ -19,23 +19,28 @@ constexpr std::chrono::milliseconds kDisconnectPause{500};
 
 bool SamePathIgnoringCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
 }
 } // namespace
 
-CDeviceConnection::CDeviceConnection(CKTV_Data& model, HidPort& port, MessagePoster& poster, ConnectionView& view,
-                                     DeviceClock& clock, std::string claimsFolder)
+CDeviceConnection::CDeviceConnection(CKTV_Data& model, HidPort& port, MessagePoster& poster,
+                                     ConnectionView& view, DeviceClock& clock, std::string claimsFolder)
     : m_Model(model), m_Poster(poster), m_View(view), m_Clock(clock), m_Claims(std::move(claimsFolder)),
       m_Link(port, m_Command, m_Claims, clock), m_Thread(m_Link),
-      m_Firmware(m_Command, m_Link, m_Poster, [this](const std::string& text) { m_View.ShowMessageText(text); },
-                 [](const std::string& text) { SetUpgradeStatusText(text); })
+      m_Firmware(
+          m_Command, m_Link, m_Poster, [this](const std::string& text) { m_View.ShowMessageText(text); },
+          [](const std::string& text) { SetUpgradeStatusText(text); })
 {
-    m_Command.SetFirmwareStatusSink([](const char* text) {
-        if (*text)
-            SetUpgradeStatusText(text);
-    });
+    m_Command.SetFirmwareStatusSink(
+        [](const char* text)
+        {
+            if (*text)
+                SetUpgradeStatusText(text);
+        });
     m_Thread.SetFirmwareTransaction([this] { m_Firmware.UsbFirmwareTransaction(); });
     m_Command.SetOwner(&m_Poster);
     m_Link.SetView(&m_Poster);
@@ -193,9 +198,8 @@ void CDeviceConnection::CheckDevicePresence()
     std::vector<std::string> present;
     for (const HidDeviceInfo& info : m_Link.Port().Enumerate())
         present.push_back(info.path);
-    const auto contains = [](const std::vector<std::string>& list, const std::string& path) {
-        return std::find(list.begin(), list.end(), path) != list.end();
-    };
+    const auto contains = [](const std::vector<std::string>& list, const std::string& path)
+    { return std::find(list.begin(), list.end(), path) != list.end(); };
     const std::vector<std::string> before = std::exchange(m_PresentPaths, present);
     for (const std::string& path : before)
         if (!contains(present, path))
@@ -354,7 +358,8 @@ void CDeviceConnection::OnPositionReceived()
 {
     {
         std::lock_guard lock(g_SendLock);
-        g_ListenPositions[kListenCurrentByte] = std::min<std::uint8_t>(g_ListenPositions[kListenCurrentByte], 3);
+        g_ListenPositions[kListenCurrentByte] =
+            std::min<std::uint8_t>(g_ListenPositions[kListenCurrentByte], 3);
     }
     m_View.ShowListeningPositionReset();
 }

@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <string>
 
-extern std::atomic<int> g_UsbLinkUp;       // the link is usable; report loops stop when it drops
-extern std::atomic<int> g_ReplyEchoError;  // an empty data reply arrived: no more transactions
-extern std::atomic<int> g_UpgradeRunning;  // firmware-update mode
-extern std::atomic<int> g_UpgradeDone;     // the last firmware reply arrived
-extern std::atomic<int> g_LastFirmwareStep; // step code of the last firmware frame written
-extern std::atomic<int> g_DspImageLoaded;  // a DSP firmware image follows the controller image
-extern std::atomic<int> g_StatusPollCount; // status-poll replies since the last reset
-extern std::atomic<int> g_TransferActive;  // a batch with the progress popup runs
-extern std::atomic<int> g_FirmwareProgress; // answered firmware frames: the dialog's bar position
+extern std::atomic<int> g_UsbLinkUp;             // the link is usable; report loops stop when it drops
+extern std::atomic<int> g_ReplyEchoError;        // an empty data reply arrived: no more transactions
+extern std::atomic<int> g_UpgradeRunning;        // firmware-update mode
+extern std::atomic<int> g_UpgradeDone;           // the last firmware reply arrived
+extern std::atomic<int> g_LastFirmwareStep;      // step code of the last firmware frame written
+extern std::atomic<int> g_DspImageLoaded;        // a DSP firmware image follows the controller image
+extern std::atomic<int> g_StatusPollCount;       // status-poll replies since the last reset
+extern std::atomic<int> g_TransferActive;        // a batch with the progress popup runs
+extern std::atomic<int> g_FirmwareProgress;      // answered firmware frames: the dialog's bar position
 extern std::atomic<int> g_FirmwareProgressRange; // the dialog's bar's upper bound
 
 // The text of the firmware dialog's status label, set by the transfer thread during an update.

@@ -39,7 +39,8 @@ std::string Extension(const std::string& fileName)
 CFirmwareUpdate::CFirmwareUpdate(CKTVCommand& command, CUsbLink& link, MessagePoster& view,
                                  std::function<void(const std::string&)> messages,
                                  std::function<void(const std::string&)> status)
-    : m_Command(command), m_Link(link), m_View(view), m_Messages(std::move(messages)), m_Status(std::move(status))
+    : m_Command(command), m_Link(link), m_View(view), m_Messages(std::move(messages)),
+      m_Status(std::move(status))
 {
 }
 
@@ -80,7 +81,8 @@ std::chrono::milliseconds CFirmwareUpdate::ReplyWait(int stepCode)
 
 bool CFirmwareUpdate::LoadFirmwareFile(const std::filesystem::path& path)
 {
-    const auto fileError = [this] {
+    const auto fileError = [this]
+    {
         m_Messages(g_Language ? "固件文件错误!" : "Hex File error!");
         return false;
     };
@@ -125,7 +127,8 @@ bool CFirmwareUpdate::LoadFirmwareFile(const std::filesystem::path& path)
     if (image.empty())
         return fileError();
     if (!dsp)
-        m_Messages("          手控器升级之前请断开蓝牙、退出U盘，\n    并且升级过程中请勿触碰任何设备防止断电！！！");
+        m_Messages("          手控器升级之前请断开蓝牙、退出U盘，\n    "
+                   "并且升级过程中请勿触碰任何设备防止断电！！！");
 
     g_DspImageLoaded = dsp ? 1 : 0;
     m_DspStep = Step::Start;

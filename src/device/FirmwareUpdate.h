@@ -37,7 +37,8 @@ public:
     // messages: the boxes of the load ("Hex File error!", the controller warning, the kind
     // message). status: the texts of the dialog's status label.
     CFirmwareUpdate(CKTVCommand& command, CUsbLink& link, MessagePoster& view,
-                    std::function<void(const std::string&)> messages, std::function<void(const std::string&)> status);
+                    std::function<void(const std::string&)> messages,
+                    std::function<void(const std::string&)> status);
 
     static bool IsDspFile(const std::string& fileName);
     static bool IsControllerFile(const std::string& fileName);

@@ -23,7 +23,8 @@ std::uint8_t LinkFlag(int type, int channel, int code, bool block)
 {
     if (type != FRAME_TYPE_OUTPUT)
         return 0;
-    const bool linkedSlot = block || (code >= 0 && code <= 30) || code == kSlotCrossover || code == kSlotMixLow;
+    const bool linkedSlot =
+        block || (code >= 0 && code <= 30) || code == kSlotCrossover || code == kSlotMixLow;
     return linkedSlot && IsChannelLinked(channel) ? 1 : 0;
 }
 
@@ -59,7 +60,8 @@ void FinishFrame(std::uint8_t* buffer, std::size_t length)
     buffer[length - 1] = FRAME_END;
 }
 
-std::unique_ptr<CSendData> MakeFrame(const FrameHeader& header, const std::uint8_t* payload, std::size_t length)
+std::unique_ptr<CSendData> MakeFrame(const FrameHeader& header, const std::uint8_t* payload,
+                                     std::size_t length)
 {
     std::vector<std::uint8_t> frame(length + kFrameOverheadBytes);
     frame[0] = frame[1] = frame[2] = FRAME_PREAMBLE;

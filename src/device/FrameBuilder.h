@@ -39,7 +39,8 @@ struct FrameHeader
 
 // Lays out a whole frame around its payload: preamble, start, header, length, payload, check,
 // end. The firmware update builds its frames with it too.
-std::unique_ptr<CSendData> MakeFrame(const FrameHeader& header, const std::uint8_t* payload, std::size_t length);
+std::unique_ptr<CSendData> MakeFrame(const FrameHeader& header, const std::uint8_t* payload,
+                                     std::size_t length);
 // Writes the check byte and the end byte of a laid-out frame of the given length.
 void FinishFrame(std::uint8_t* buffer, std::size_t length);
 std::uint8_t FrameCheck(const std::uint8_t* buffer, std::size_t length);

@@ -50,7 +50,8 @@ HidPort::ReadResult HidapiPort::Read(HidReport& report, std::chrono::millisecond
         return ReadResult::Error;
     // hidraw hands over the data without the report id; the link works with byte 0 as the id.
     report.fill(0);
-    const int n = hid_read_timeout(m_Device, report.data() + 1, kHidPayloadBytes, static_cast<int>(timeout.count()));
+    const int n =
+        hid_read_timeout(m_Device, report.data() + 1, kHidPayloadBytes, static_cast<int>(timeout.count()));
     if (n < 0)
         return ReadResult::Error;
     return n == 0 ? ReadResult::Timeout : ReadResult::Report;

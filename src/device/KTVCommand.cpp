@@ -292,7 +292,8 @@ void CKTVCommand::OnOutputReply(const std::uint8_t* payload, int length, bool ma
     if (!image || m_Channel < 0 || m_Channel >= kOutputChannels)
         return;
     // A block carries slots 0..36; a longer reply may fill the name slot too.
-    CopyInto(RecordBytes(image->outputs[m_Channel]), kOutputBlockBytes, sizeof(OutputRecord), payload, length);
+    CopyInto(RecordBytes(image->outputs[m_Channel]), kOutputBlockBytes, sizeof(OutputRecord), payload,
+             length);
     if (m_Channel != kOutputChannels - 1)
         return;
     if (!marked)
@@ -352,8 +353,8 @@ void CKTVCommand::OnSystemReply(const std::uint8_t* payload, int length)
         CopyInto(g_SystemBlock, 8, kSystemBlockBytes, payload, length);
         break;
     case SYS_SPEAKER_TYPES:
-        CopyInto(g_SystemBlock + kSysSpeakerCodes, kSpeakerPositions, kSystemBlockBytes - kSysSpeakerCodes, payload,
-                 length);
+        CopyInto(g_SystemBlock + kSysSpeakerCodes, kSpeakerPositions, kSystemBlockBytes - kSysSpeakerCodes,
+                 payload, length);
         break;
     case SYS_SOURCE_VOLUMES:
         CopyPadded(g_SourceVolumes, sizeof g_SourceVolumes, payload, length);

@@ -30,7 +30,10 @@ public:
     // The transfer popup's bar follows the sequence of each answered batch frame.
     void SetProgressSink(std::function<void(int sequence)> sink) { m_Progress = std::move(sink); }
     // The firmware dialog: the text of a step (or "" to keep the text) and one progress step.
-    void SetFirmwareStatusSink(std::function<void(const char* text)> sink) { m_FirmwareStatus = std::move(sink); }
+    void SetFirmwareStatusSink(std::function<void(const char* text)> sink)
+    {
+        m_FirmwareStatus = std::move(sink);
+    }
 
     void AddCommand(std::unique_ptr<CSendData> frame) { m_Queue.Add(std::move(frame)); }
     CSendData* GetHead() const { return m_Queue.GetHead(); }

@@ -9,9 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-SocketPort::SocketPort(std::string socketPath) : m_Path(std::move(socketPath))
-{
-}
+SocketPort::SocketPort(std::string socketPath) : m_Path(std::move(socketPath)) {}
 
 SocketPort::~SocketPort()
 {
@@ -93,7 +91,8 @@ HidPort::ReadResult SocketPort::Read(HidReport& report, std::chrono::millisecond
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (m_Pending < m_Partial.size())
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd p{m_Socket, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
         if (ready < 0 && errno == EINTR)

@@ -5,9 +5,7 @@
 
 #include <mutex>
 
-CTransferThread::CTransferThread(CUsbLink& link) : m_Link(link)
-{
-}
+CTransferThread::CTransferThread(CUsbLink& link) : m_Link(link) {}
 
 CTransferThread::~CTransferThread()
 {

@@ -24,7 +24,10 @@ public:
 
     void SetView(MessagePoster* view) { m_View = view; }
     // Where the next frame comes from when the queue is empty: the change scan.
-    void SetChangeSource(std::function<std::unique_ptr<CSendData>()> source) { m_NextChange = std::move(source); }
+    void SetChangeSource(std::function<std::unique_ptr<CSendData>()> source)
+    {
+        m_NextChange = std::move(source);
+    }
 
     bool FindAndOpenHidDevice();
     bool OpenHidDeviceByPath(const std::string& path);

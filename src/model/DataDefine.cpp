@@ -62,7 +62,7 @@ constexpr DefaultOutputRecord MakeDefaultOutputRecord(int channel)
         PutWord(r, at + 2, kGainCodeZero);
         PutWord(r, at + 4, kDefaultBandwidthStep);
     }
-    r[248] = 1;      // sound on
+    r[248] = 1;          // sound on
     PutWord(r, 250, 60); // 0 dB
 
     // CH1/CH2 tweeters, CH3/CH4 midrange, CH5/CH6 woofers; family 0 (Linkwitz-Riley).
@@ -101,15 +101,15 @@ void SetBand(BandRecord& band, std::uint16_t frequency)
 }
 
 constexpr const char* kSpeakerNamesEn[kSpeakerCodeCount] = {
-    "Empty",      "FL-Tweeter", "FL-Midrange", "FL-Woofer",   "FL-M&T",      "FL-M&WF",     "FL-FB",
-    "FR-Tweeter", "FR-Midrange", "FR-Woofer",  "FR-M&T",      "FR-M&WF",     "FR-FB",       "RL-Tweeter",
-    "RL-M&WF",    "RL-FB",      "RR-Tweeter",  "RR-M&WF",     "RR-FB",       "C-Tweeter",   "C-M&WF",
+    "Empty",      "FL-Tweeter",  "FL-Midrange", "FL-Woofer", "FL-M&T",  "FL-M&WF",   "FL-FB",
+    "FR-Tweeter", "FR-Midrange", "FR-Woofer",   "FR-M&T",    "FR-M&WF", "FR-FB",     "RL-Tweeter",
+    "RL-M&WF",    "RL-FB",       "RR-Tweeter",  "RR-M&WF",   "RR-FB",   "C-Tweeter", "C-M&WF",
     "C-FB",       "L-Subwoofer", "R-Subwoofer", "Subwoofer"};
 constexpr const char* kSpeakerNamesZh[kSpeakerCodeCount] = {
-    "空",         "前左高频", "前左中频",   "前左低频",   "前左中高频", "前左中低频", "前左全频",
-    "前右高频",   "前右中频", "前右低频",   "前右中高频", "前右中低频", "前右全频",   "后左高频",
-    "后左中低频", "后左全频", "后右高频",   "后右中低频", "后右全频",   "中置高频",   "中置中低频",
-    "中置全频",   "左超低",   "右超低",     "超低"};
+    "空",         "前左高频", "前左中频", "前左低频",   "前左中高频", "前左中低频", "前左全频",
+    "前右高频",   "前右中频", "前右低频", "前右中高频", "前右中低频", "前右全频",   "后左高频",
+    "后左中低频", "后左全频", "后右高频", "后右中低频", "后右全频",   "中置高频",   "中置中低频",
+    "中置全频",   "左超低",   "右超低",   "超低"};
 } // namespace
 
 const std::array<DefaultOutputRecord, kOutputChannels> g_DefaultOutputRecords = MakeDefaultOutputRecords();

@@ -64,10 +64,10 @@ struct OutputRecord
 {
     BandRecord bands[kOutputBands]; // slots 0..30
     // slot 31
-    std::uint8_t mute;  // 1 sound on, 0 muted
-    std::uint8_t phase; // 1 inverted
-    Word gain;          // dB + 60, 0..60
-    Word delay;         // steps of 1/48 ms, 0..960
+    std::uint8_t mute;   // 1 sound on, 0 muted
+    std::uint8_t phase;  // 1 inverted
+    Word gain;           // dB + 60, 0..60
+    Word delay;          // steps of 1/48 ms, 0..960
     std::uint8_t eqMode; // 0 parametric, 1 graphic
     std::uint8_t trim;
     CrossoverRecord crossover; // slot 32
@@ -109,10 +109,10 @@ struct InputRecord
 struct EffectRecord
 {
     BandRecord bands[kEffectBandSlots]; // bytes 0..63, the effect uses the first three
-    std::uint8_t reserved[56];         // bytes 64..119, carried unchanged
-    CrossoverRecord crossover;         // bytes 120..127
-    std::uint8_t params[16];           // bytes 128..143
-    std::uint8_t name[8];              // bytes 144..151
+    std::uint8_t reserved[56];          // bytes 64..119, carried unchanged
+    CrossoverRecord crossover;          // bytes 120..127
+    std::uint8_t params[16];            // bytes 128..143
+    std::uint8_t name[8];               // bytes 144..151
 };
 
 struct PresetImage

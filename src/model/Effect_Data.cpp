@@ -6,7 +6,8 @@
 namespace
 {
 // EffectRecord byte of each parameter, 1..11.
-constexpr std::array<int, CEffect_Data::kParams> kParamBytes{128, 129, 130, 131, 134, 136, 137, 138, 139, 140, 143};
+constexpr std::array<int, CEffect_Data::kParams> kParamBytes{128, 129, 130, 131, 134, 136,
+                                                             137, 138, 139, 140, 143};
 
 std::string Percent(int value)
 {

@@ -5,8 +5,8 @@
 // preset is read; no window edits it and no frame is built from it.
 
 #include "ChangeStamp.h"
-#include "DataDefine.h"
 #include "ChannelCurve.h"
+#include "DataDefine.h"
 #include "KTVEQ.h"
 
 #include <array>

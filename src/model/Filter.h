@@ -7,8 +7,9 @@
 // and the geometry of its handles on it.
 //
 // Threads: the user-interface thread calls the setters; the transfer thread reads the stamp,
-// calls StepSentFrequency and reads the codes. Every value the codes come from is atomic; the stamp is cleared only by a compare-and-clear that fails when any edit came in
-// between, so an edit made while the band is being sent is never lost.
+// calls StepSentFrequency and reads the codes. Every value the codes come from is atomic; the stamp is
+// cleared only by a compare-and-clear that fails when any edit came in between, so an edit made while the
+// band is being sent is never lost.
 
 #include "Tables.h"
 

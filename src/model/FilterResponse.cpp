@@ -31,7 +31,8 @@ struct TablePhase
 // cos w and sin w of every table point: the same for every filter, so computed once.
 const TablePhase& Phase()
 {
-    static const TablePhase phase = [] {
+    static const TablePhase phase = []
+    {
         TablePhase p{};
         for (std::size_t i = 0; i < kFreqPoints; ++i)
         {
@@ -104,7 +105,8 @@ constexpr std::array<Row, kRows> kButterworthLowPass{{
 }};
 
 // The device program's high-pass 48 dB/oct Butterworth row differs in its first value.
-constexpr std::array<Row, kRows> kButterworthHighPass = [] {
+constexpr std::array<Row, kRows> kButterworthHighPass = []
+{
     auto rows = kButterworthLowPass;
     rows[7][0] = 0.98039126;
     return rows;
@@ -144,8 +146,8 @@ constexpr std::array<Row, kRows> kBesselLowPassQ{{
     {0, 0.3395, 0.3011, 0.2381},
     {0.02064747, 0.0259273886, 0.0294683265, 0.031272257},
 }};
-constexpr std::array<double, kRows> kBesselLowPassDivisor{1, 1.3616541287, 1.75567236868, 2.1139176749, 1, 1, 1,
-                                                          3.17961723751};
+constexpr std::array<double, kRows> kBesselLowPassDivisor{1, 1.3616541287, 1.75567236868, 2.1139176749, 1, 1,
+                                                          1, 3.17961723751};
 
 // The row a slope code selects, or -1 for a flat (or unknown) slope. The input and effect
 // filters know only 12 and 24 dB/oct (codes 1 and 2 of their slope set); they take the rows of
@@ -279,7 +281,8 @@ void CFilter::UpdateResponse()
 void CFilter::CalcPeakingResponse()
 {
     // Peaking bands are designed on the table frequency nearest their target.
-    const double f0 = g_FreqTable[static_cast<std::size_t>(FreqToTableIndex(DesignFrequency(GetFrequency())))];
+    const double f0 =
+        g_FreqTable[static_cast<std::size_t>(FreqToTableIndex(DesignFrequency(GetFrequency())))];
     const double w0 = f0 * kDesignAngle;
     const double A = std::pow(10.0, m_Gain / 40.0);
     const double s = std::sin(w0);
@@ -377,7 +380,8 @@ void CFilter::CalcCrossoverResponse(bool highPass)
     else if (m_Family == kLinkwitzRiley)
         DesignFromK(kLinkwitzRileyRows[r], row, highPass, c, s, K, sections);
     else if (m_Family == kButterworth)
-        DesignFromK(highPass ? kButterworthHighPass[r] : kButterworthLowPass[r], row, highPass, c, s, K, sections);
+        DesignFromK(highPass ? kButterworthHighPass[r] : kButterworthLowPass[r], row, highPass, c, s, K,
+                    sections);
     else
         DesignFromK(kBesselHighPass[r], row, highPass, c, s, K, sections);
     Evaluate(sections, 4, m_Response);

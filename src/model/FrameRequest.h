@@ -45,7 +45,10 @@ struct FrameRequest
     int subCommand = 0;
     int value = 0;
 
-    static FrameRequest Item(int type, int channel, int code) { return {Kind::Item, type, channel, code, 0, 0}; }
+    static FrameRequest Item(int type, int channel, int code)
+    {
+        return {Kind::Item, type, channel, code, 0, 0};
+    }
     static FrameRequest System(int subCommand, int value = 0)
     {
         return {Kind::SystemWrite, FRAME_TYPE_SYSTEM, 0, 0, subCommand, value};

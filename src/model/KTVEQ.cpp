@@ -112,8 +112,9 @@ BandRecord CKTVEQ::GetBandRecord(int i) const
     if (!band)
         return record;
     WriteWord(record.frequency, static_cast<std::uint16_t>(band->GetSentFrequency()));
-    WriteWord(record.gainCode,
-              band->IsOff() ? kGainWordOff : static_cast<std::uint16_t>(band->GetGainCode() + kGainWordOffset));
+    WriteWord(record.gainCode, band->IsOff()
+                                   ? kGainWordOff
+                                   : static_cast<std::uint16_t>(band->GetGainCode() + kGainWordOffset));
     WriteWord(record.bandwidthStep, static_cast<std::uint16_t>(band->GetBandwidthStep()));
     record.slope = static_cast<std::uint8_t>(band->GetSlope());
     record.type = static_cast<std::uint8_t>(band->GetType());

@@ -5,9 +5,9 @@
 // stamps stay 0; the model still mirrors the whole record so that it travels unchanged.
 
 #include "ChangeStamp.h"
+#include "ChannelCurve.h"
 #include "DataDefine.h"
 #include "FrameRequest.h"
-#include "ChannelCurve.h"
 #include "KTVEQ.h"
 
 #include <array>

@@ -97,9 +97,8 @@ void CKTV_OutData::ApplyLinkedBasic(int gain, int eqMode, int trim)
 int CKTV_OutData::SetLimiterThreshold(int threshold)
 {
     m_LimiterThreshold = threshold;
-    ForEachLinked([this](CKTV_OutData& other) {
-        other.ApplyLinkedLimiter(m_LimiterThreshold, m_LimiterAttack, m_LimiterRelease);
-    });
+    ForEachLinked([this](CKTV_OutData& other)
+                  { other.ApplyLinkedLimiter(m_LimiterThreshold, m_LimiterAttack, m_LimiterRelease); });
     m_LimiterStamp.Set(g_ChangeStamp);
     return m_LimiterStamp.Get();
 }
@@ -292,7 +291,8 @@ std::string CKTV_OutData::GetTrimText() const
 
 OutputRecord& CKTV_OutData::Record() const
 {
-    return g_CurrentPreset.outputs[m_ChannelIndex >= 0 && m_ChannelIndex < kOutputChannels ? m_ChannelIndex : 0];
+    return g_CurrentPreset
+        .outputs[m_ChannelIndex >= 0 && m_ChannelIndex < kOutputChannels ? m_ChannelIndex : 0];
 }
 
 FrameRequest CKTV_OutData::Frame(int send, int code) const

@@ -10,9 +10,9 @@
 // the scan packs, without a lock.
 
 #include "ChangeStamp.h"
+#include "ChannelCurve.h"
 #include "DataDefine.h"
 #include "FrameRequest.h"
-#include "ChannelCurve.h"
 #include "KTVEQ.h"
 
 #include <array>

@@ -8,7 +8,7 @@ struct ChannelSetup
     int dragKind;
 };
 // The crossover drag rule of each channel's filters (see CFilter's drag kinds).
-constexpr ChannelSetup kChannels[kOutputChannels] = {{"FL", 9}, {"FR", 8}, {"SL", 7},
+constexpr ChannelSetup kChannels[kOutputChannels] = {{"FL", 9}, {"FR", 8},     {"SL", 7},
                                                      {"SR", 9}, {"Center", 8}, {"ULF", 7}};
 } // namespace
 

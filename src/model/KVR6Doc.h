@@ -19,8 +19,9 @@
 inline constexpr const char* g_FileVersionTag = "QAD-320-PRO-1.0";
 constexpr std::size_t kFileTagBytes = 16;
 constexpr std::size_t kPresetFileBytes = kFileTagBytes + sizeof(PresetImage);
-constexpr std::size_t kAllPresetsFileBytes =
-    kFileTagBytes + kSystemBlockBytes + kPresetBanks * sizeof(PresetImage) + sizeof(PresetImage) + kListenPositionBytes;
+constexpr std::size_t kAllPresetsFileBytes = kFileTagBytes + kSystemBlockBytes +
+                                             kPresetBanks * sizeof(PresetImage) + sizeof(PresetImage) +
+                                             kListenPositionBytes;
 static_assert(kPresetFileBytes == 2248 && kAllPresetsFileBytes == 46970);
 
 enum class FileMode

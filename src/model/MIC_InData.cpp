@@ -2,9 +2,7 @@
 
 #include "NumberFormat.h"
 
-CMIC_InData::CMIC_InData() : CKTV_InData(1, 40, FRAME_TYPE_MIC, &PresetImage::mic)
-{
-}
+CMIC_InData::CMIC_InData() : CKTV_InData(1, 40, FRAME_TYPE_MIC, &PresetImage::mic) {}
 
 void CMIC_InData::SetName(const std::string& name)
 {
@@ -35,4 +33,3 @@ std::string CMIC_InData::GetGradeText() const
         return " " + FormatInt(grade) + (g_Language ? "级" : "Level");
     return g_Language ? " 关 " : " OFF ";
 }
-

@@ -2,9 +2,7 @@
 
 #include "NameField.h"
 
-CMusic_InData::CMusic_InData() : CKTV_InData(0, 60, FRAME_TYPE_MUSIC, &PresetImage::music)
-{
-}
+CMusic_InData::CMusic_InData() : CKTV_InData(0, 60, FRAME_TYPE_MUSIC, &PresetImage::music) {}
 
 void CMusic_InData::LoadName(const std::uint8_t* field)
 {

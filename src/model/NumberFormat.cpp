@@ -10,7 +10,8 @@ std::string FormatFixed(double value, int decimals)
     if (std::isinf(value))
         return value > 0 ? "inf" : "-inf";
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc())
         return std::string();
     return std::string(buffer, result.ptr);

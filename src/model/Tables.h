@@ -18,10 +18,9 @@ extern const std::array<double, kFreqPoints> g_FreqTable;
 // Q of a bandwidth of 0.05 + 0.01 x i octaves.
 extern const std::array<double, kQSteps> g_QTable;
 
-inline constexpr std::array<int, 31> g_IsoBands{20,   25,   32,   40,   50,    63,    80,    100,
-                                                125,  160,  200,  250,  315,   400,   500,   630,
-                                                800,  1000, 1250, 1600, 2000,  2500,  3150,  4000,
-                                                5000, 6300, 8000, 10000, 12500, 16000, 20000};
+inline constexpr std::array<int, 31> g_IsoBands{
+    20,  25,   32,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
+    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
 inline constexpr std::array<int, 9> g_NineBands{40, 80, 160, 317, 632, 1261, 2515, 5018, 10000};
 inline constexpr std::array<int, 3> g_ThreeBands{100, 1000, 10000};
 

@@ -1,10 +1,10 @@
+#include "StartupWindow.h"
 #include "DataDefine.h"
 #include "DeviceGlobals.h"
 #include "KVR6Doc.h"
 #include "QtTestApplication.h"
 #include "SimHidPort.h"
 #include "SimulatedAmplifier.h"
-#include "StartupWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,7 +73,8 @@ TEST_F(StartupWindowTest, StartsConnectsReadsAndPollsUntilClosed)
     amp.SetImage(0, live);
     Open();
     ASSERT_TRUE(WaitFor([] { return g_ChangeStamp == 1; })) << "the device was never read";
-    EXPECT_TRUE(window->StatusText().contains(QStringLiteral("QAD-330-31EQ-V3.0"))) << window->StatusText().toStdString();
+    EXPECT_TRUE(window->StatusText().contains(QStringLiteral("QAD-330-31EQ-V3.0")))
+        << window->StatusText().toStdString();
     EXPECT_EQ(document->GetData().GetOutData(4)->GetGain(), 33);
 
     const std::size_t before = amp.ReceivedFrameCount();

@@ -1,6 +1,6 @@
+#include "ViewMessagePoster.h"
 #include "LinkMessages.h"
 #include "MessageRecorder.h"
-#include "ViewMessagePoster.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,13 @@ TEST(ViewMessagePoster, EveryDeviceMessageReachesTheViewUnderItsName)
     MessageRecorder view;
     ViewMessagePoster poster(&view);
     // Posted from another thread, as the transfer thread does.
-    std::thread transfer([&] {
-        int i = 0;
-        for (const auto& m : messages)
-            poster.Post(m.number, 1000 + i, -i), ++i;
-    });
+    std::thread transfer(
+        [&]
+        {
+            int i = 0;
+            for (const auto& m : messages)
+                poster.Post(m.number, 1000 + i, -i), ++i;
+        });
     transfer.join();
     ASSERT_TRUE(WaitForMessages(view.messages, std::size(messages)));
     ASSERT_EQ(view.messages.size(), std::size(messages));

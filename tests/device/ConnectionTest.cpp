@@ -16,8 +16,8 @@ struct Seen
 
 std::ostream& operator<<(std::ostream& out, const Seen& s)
 {
-    return out << "{kind " << s.kind << " bank " << s.bank << " type " << s.type << " ch " << s.channel << " code "
-               << s.code << "}";
+    return out << "{kind " << s.kind << " bank " << s.bank << " type " << s.type << " ch " << s.channel
+               << " code " << s.code << "}";
 }
 
 std::vector<Seen> Received(const SimulatedAmplifier& amp, std::uint64_t from = 0)
@@ -57,12 +57,23 @@ TEST_F(ConnectionFixture, ConnectionReadsTheDeviceInItsOrder)
 
     const std::vector<Seen> expected = {
         {R, 0, 4, SYS_IDENTITY, 0},
-        {R, 0, 4, SYS_SETTINGS, 0},  {R, 0, 4, SYS_SPEAKER_TYPES, 0}, {R, 0, 4, SYS_SOURCE_VOLUMES, 0},
-        {R, 0, 4, SYS_LOCK, 0},      {R, 1, 4, SYS_PRESET, 0},        {R, 2, 4, SYS_PRESET, 0},
-        {R, 3, 4, SYS_PRESET, 0},    {R, 4, 4, SYS_PRESET, 0},        {R, 5, 4, SYS_PRESET, 0},
-        {R, 6, 4, SYS_PRESET, 0},    {R, 0, 2, 2, AB},                {R, 0, 3, 0, AB},
-        {R, 0, 3, 1, AB},            {R, 0, 3, 2, AB},                {R, 0, 3, 3, AB},
-        {R, 0, 3, 4, AB},            {R, 0, 3, 5, AB},
+        {R, 0, 4, SYS_SETTINGS, 0},
+        {R, 0, 4, SYS_SPEAKER_TYPES, 0},
+        {R, 0, 4, SYS_SOURCE_VOLUMES, 0},
+        {R, 0, 4, SYS_LOCK, 0},
+        {R, 1, 4, SYS_PRESET, 0},
+        {R, 2, 4, SYS_PRESET, 0},
+        {R, 3, 4, SYS_PRESET, 0},
+        {R, 4, 4, SYS_PRESET, 0},
+        {R, 5, 4, SYS_PRESET, 0},
+        {R, 6, 4, SYS_PRESET, 0},
+        {R, 0, 2, 2, AB},
+        {R, 0, 3, 0, AB},
+        {R, 0, 3, 1, AB},
+        {R, 0, 3, 2, AB},
+        {R, 0, 3, 3, AB},
+        {R, 0, 3, 4, AB},
+        {R, 0, 3, 5, AB},
     };
     EXPECT_EQ(WithoutPolls(Received(amp)), expected);
     EXPECT_EQ(model->GetOutData(2)->GetGain(), 30);
@@ -88,11 +99,13 @@ TEST_F(ConnectionFixture, AnEditReachesTheDevice)
     ConnectAndRead();
     model->GetOutData(1)->SetGain(25);
     model->GetOutData(4)->GetBand(17)->SetGainStep(260);
-    ASSERT_TRUE(PumpUntil([&] {
-        const SimPresetImage live = amp.Image(0);
-        return live[simimage::OutputOffset(1) + 250] == 25 &&
-               SimWord(live, simimage::OutputOffset(4) + 17 * 8 + 2) == 660;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            const SimPresetImage live = amp.Image(0);
+            return live[simimage::OutputOffset(1) + 250] == 25 &&
+                   SimWord(live, simimage::OutputOffset(4) + 17 * 8 + 2) == 660;
+        }));
     EXPECT_EQ(view.connectFailures, 0);
 }
 
@@ -191,13 +204,15 @@ TEST_F(ConnectionFixture, PresetBatches)
     EXPECT_EQ(view.popupCount, 7);
     ASSERT_TRUE(PumpUntil([&] { return !view.popupShown; }));
     std::vector<Seen> sent = WithoutPolls(Received(amp, mark));
-    const std::vector<Seen> download = {{W, 2, 4, SYS_PRESET, 0}, {W, 2, 2, 2, 0}, {W, 2, 3, 0, 0}, {W, 2, 3, 1, 0},
-                                        {W, 2, 3, 2, 0},          {W, 2, 3, 3, 0}, {W, 2, 3, 4, 0}, {W, 2, 3, 5, 0}};
+    const std::vector<Seen> download = {{W, 2, 4, SYS_PRESET, 0}, {W, 2, 2, 2, 0}, {W, 2, 3, 0, 0},
+                                        {W, 2, 3, 1, 0},          {W, 2, 3, 2, 0}, {W, 2, 3, 3, 0},
+                                        {W, 2, 3, 4, 0},          {W, 2, 3, 5, 0}};
     EXPECT_EQ(sent, download);
     const SimPresetImage stored = amp.Image(2);
     EXPECT_EQ(SimWord(stored, simimage::OutputOffset(3) + 252), 480);
     EXPECT_EQ(0, std::memcmp(stored.data(), "Road trip      ", 15));
-    EXPECT_EQ(stored[simimage::kMusicOffset + simimage::kInputOnByte], 1) << "a stored preset has its music on";
+    EXPECT_EQ(stored[simimage::kMusicOffset + simimage::kInputOnByte], 1)
+        << "a stored preset has its music on";
 
     // Recall preset 5 into the live image.
     SimPresetImage five = amp.Image(5);
@@ -239,8 +254,8 @@ TEST_F(ConnectionFixture, AllPresetsBothWays)
     ASSERT_EQ(connection->UploadAllToFile(), 1);
     ASSERT_TRUE(PumpUntil([&] { return view.allPresetsFiles == 1; }));
     for (int bank = 1; bank <= 6; ++bank)
-        EXPECT_EQ(0, std::memcmp(&g_PresetBanks[bank - 1].outputs[5], amp.Image(bank).data() + simimage::OutputOffset(5),
-                                 296));
+        EXPECT_EQ(0, std::memcmp(&g_PresetBanks[bank - 1].outputs[5],
+                                 amp.Image(bank).data() + simimage::OutputOffset(5), 296));
 }
 
 TEST_F(ConnectionFixture, SilentDeviceEndsTheLinkWithinTheTimeOut)
@@ -293,7 +308,8 @@ TEST_F(ConnectionFixture, RemovalAndReconnect)
     amp.Unplug();
     // The transfer thread notices first and posts a link error; the removal is handled before it
     // arrives, and the error must not close the next link.
-    const auto posted = [&] {
+    const auto posted = [&]
+    {
         for (const auto& m : poster.Peek())
             if (m.message == UM_LINK_ERROR)
                 return true;

@@ -49,8 +49,8 @@ protected:
     std::filesystem::path Write(const std::string& name, const Bytes& bytes)
     {
         const auto path = folder / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
@@ -103,7 +103,8 @@ Bytes Cat(Bytes a, const Bytes& b)
 
 Bytes Slice(const Bytes& b, std::size_t from, std::size_t n)
 {
-    return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + n));
+    return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from),
+                 b.begin() + static_cast<std::ptrdiff_t>(from + n));
 }
 } // namespace
 
@@ -113,9 +114,10 @@ TEST_F(FirmwareSteps, StartFrameBytes)
     update->FirmwareStep(); // probe
     command.RemoveHead();
     update->FirmwareStep();
-    const Bytes expected = Cat(Cat({0xA2, 0xA2, 0xA2, 0xA3, 0xB3, 0x01, 0x00, 0x04, 0xB0, 0x00, 0x00, 0x00, 0x10, 0x00},
-                                   Bytes(16, 0)),
-                               {0x16, 0xAA});
+    const Bytes expected =
+        Cat(Cat({0xA2, 0xA2, 0xA2, 0xA3, 0xB3, 0x01, 0x00, 0x04, 0xB0, 0x00, 0x00, 0x00, 0x10, 0x00},
+                Bytes(16, 0)),
+            {0x16, 0xAA});
     ASSERT_TRUE(command.GetHead());
     EXPECT_EQ(command.GetHead()->GetData(), expected);
 }
@@ -158,7 +160,8 @@ TEST_F(FirmwareSteps, ControllerSequence)
     std::uint8_t sum = 0x12;
     for (std::size_t i = 4; i < image.size(); ++i)
         sum ^= image[i];
-    EXPECT_EQ(Step(), (std::vector<Queued>{{FW_CTRL_DATA, 1, Cat(Slice(image, 96, 4), Ff(44))}, {FW_CTRL_END, 1, {sum}}}));
+    EXPECT_EQ(Step(), (std::vector<Queued>{{FW_CTRL_DATA, 1, Cat(Slice(image, 96, 4), Ff(44))},
+                                           {FW_CTRL_END, 1, {sum}}}));
 }
 
 TEST_F(FirmwareSteps, ChecksumAndInfoByte)
@@ -230,8 +233,9 @@ TEST_F(FirmwareSteps, ReplyWaits)
     const struct
     {
         int step, ms;
-    } cases[] = {{FW_DSP_START, 3000}, {FW_DSP_INFO, 8000},    {FW_DSP_DATA, 2000},  {FW_DSP_END, 2000},
-                 {FW_CTRL_START, 30000}, {FW_CTRL_PREPARE, 30000}, {FW_CTRL_DATA, 10000}, {FW_CTRL_END, 8000}};
+    } cases[] = {{FW_DSP_START, 3000},  {FW_DSP_INFO, 8000},    {FW_DSP_DATA, 2000},
+                 {FW_DSP_END, 2000},    {FW_CTRL_START, 30000}, {FW_CTRL_PREPARE, 30000},
+                 {FW_CTRL_DATA, 10000}, {FW_CTRL_END, 8000}};
     for (const auto& c : cases)
         EXPECT_EQ(CFirmwareUpdate::ReplyWait(c.step).count(), c.ms) << c.step;
 }

@@ -15,8 +15,8 @@ protected:
     std::filesystem::path Write(const std::string& name, const Bytes& bytes)
     {
         const auto path = claims.parent_path() / ("qad-fw-" + std::to_string(::getpid()) + "-" + name);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         files.push_back(path);
         return path;
     }
@@ -115,8 +115,8 @@ TEST_F(FirmwareUpdateTest, WholeControllerUpdate)
     std::vector<int> codes;
     for (const SimFrame& f : steps)
         codes.push_back(f.channel);
-    EXPECT_EQ(codes, (std::vector<int>{FW_CTRL_START, FW_CTRL_PREPARE, FW_CTRL_DATA, FW_CTRL_DATA, FW_CTRL_DATA,
-                                       FW_CTRL_END}));
+    EXPECT_EQ(codes, (std::vector<int>{FW_CTRL_START, FW_CTRL_PREPARE, FW_CTRL_DATA, FW_CTRL_DATA,
+                                       FW_CTRL_DATA, FW_CTRL_END}));
     EXPECT_EQ(Received(steps, FW_CTRL_DATA, image.size()), image);
     EXPECT_EQ(steps.back().payload, Bytes{Sum(image)}) << "the controller end carries its image's checksum";
     ASSERT_FALSE(view.messages.empty());
@@ -168,7 +168,8 @@ TEST_F(FirmwareUpdateTest, RemovalDuringTheProbeAndTheStartIsIgnored)
 {
     amp.RestartAfter(4, FW_DSP_START);
     StartUpdate(Image(300), "fw.dsp");
-    const auto waitStep = [](int step) {
+    const auto waitStep = [](int step)
+    {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (g_LastFirmwareStep != step && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();

@@ -1,5 +1,5 @@
-#include "DataDefine.h"
 #include "FrameBuilder.h"
+#include "DataDefine.h"
 #include "SendDataQueue.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,10 @@ TEST_F(Frames, WorkedExamples)
         {"identity request", BuildSystemRequest(g_IdentityRequest, 0),
          Cat({kHead, {0xB4, 0x01, 0x00, 0x04, 0x88, 0x00, 0x00, 0x00, 0x08, 0x00}, zeros8, {0x31, 0xAA}})},
         {"factory reset", BuildSystemWrite(SYS_FACTORY_RESET, 0),
-         Cat({kHead, {0xB3, 0x01, 0x00, 0x04, 0x89, 0x00, 0x00, 0x00, 0x07, 0x00}, Bytes(7, 0), {0x38, 0xAA}})},
+         Cat({kHead,
+              {0xB3, 0x01, 0x00, 0x04, 0x89, 0x00, 0x00, 0x00, 0x07, 0x00},
+              Bytes(7, 0),
+              {0x38, 0xAA}})},
         {"CH6 of preset 3 into the live image", BuildBankRequest(3, FRAME_TYPE_OUTPUT, 5, 1),
          Cat({kHead, {0xB4, 0x01, 0x03, 0x03, 0x05, 0x00, 0x00, 0x00, 0x08, 0x00}, zeros8, {0xB8, 0xAA}})},
     };
@@ -78,8 +81,8 @@ TEST_F(Frames, ItemFramesCarryTheirSlotAndTheLinkRule)
     WriteWord(g_CurrentPreset.outputs[2].delay, 0x0123);
     auto basic = BuildItemFrame(FRAME_TYPE_OUTPUT, 2, 31);
     ASSERT_TRUE(basic);
-    const Bytes expected =
-        Cat({kHead, {0xB3, 0x01, 0x00, 0x03, 0x02, 31, 0x00, 0x00, 0x08, 0x00}, {0, 0, 60, 0, 0x23, 0x01, 0, 0}});
+    const Bytes expected = Cat(
+        {kHead, {0xB3, 0x01, 0x00, 0x03, 0x02, 31, 0x00, 0x00, 0x08, 0x00}, {0, 0, 60, 0, 0x23, 0x01, 0, 0}});
     Bytes withEnd = expected;
     withEnd.push_back(0);
     withEnd.push_back(0xAA);
@@ -98,9 +101,8 @@ TEST_F(Frames, ItemFramesCarryTheirSlotAndTheLinkRule)
         auto f = BuildItemFrame(FRAME_TYPE_OUTPUT, c.channel, c.code);
         ASSERT_TRUE(f);
         EXPECT_EQ(f->GetData()[10], c.link) << "CH" << c.channel + 1 << " code " << c.code;
-        EXPECT_EQ(Payload(f->GetData()),
-                  Bytes(SlotBytes(g_CurrentPreset.outputs[c.channel], c.code),
-                        SlotBytes(g_CurrentPreset.outputs[c.channel], c.code) + 8));
+        EXPECT_EQ(Payload(f->GetData()), Bytes(SlotBytes(g_CurrentPreset.outputs[c.channel], c.code),
+                                               SlotBytes(g_CurrentPreset.outputs[c.channel], c.code) + 8));
     }
 
     auto music = BuildItemFrame(FRAME_TYPE_MUSIC, 2, 9);
@@ -137,8 +139,8 @@ TEST_F(Frames, BlockFrames)
     EXPECT_EQ(out->GetLength(), 312);
     EXPECT_EQ(Bytes(out->GetData().begin() + 4, out->GetData().begin() + 14),
               (Bytes{0xB3, 0x01, 0x03, 0x03, 0x01, 0x00, 0x01, 0x00, 0x28, 0x01}));
-    EXPECT_EQ(Payload(out->GetData()), Bytes(RecordBytes(g_PresetBanks[2].outputs[1]),
-                                             RecordBytes(g_PresetBanks[2].outputs[1]) + 296))
+    EXPECT_EQ(Payload(out->GetData()),
+              Bytes(RecordBytes(g_PresetBanks[2].outputs[1]), RecordBytes(g_PresetBanks[2].outputs[1]) + 296))
         << "from the bank, without the name slot";
     EXPECT_EQ(out->GetData()[310], Xor(out->GetData()));
 
@@ -165,7 +167,8 @@ TEST_F(Frames, BankRequestsMarkDataForTheBankStore)
     const struct
     {
         int bank, intoLive, code;
-    } cases[] = {{0, 1, BANK_DATA_CODE}, {3, 1, 0}, {3, 0, BANK_DATA_CODE}, {0, 0, BANK_DATA_CODE}, {20, 1, 0}};
+    } cases[] = {
+        {0, 1, BANK_DATA_CODE}, {3, 1, 0}, {3, 0, BANK_DATA_CODE}, {0, 0, BANK_DATA_CODE}, {20, 1, 0}};
     for (const auto& c : cases)
     {
         auto f = BuildBankRequest(c.bank, FRAME_TYPE_OUTPUT, 2, c.intoLive);
@@ -190,8 +193,10 @@ TEST_F(Frames, SystemWritesCarryTheirPayloads)
         Bytes payload;
     } cases[] = {
         {SYS_POSITION, 0, 24, {7, 0, 0, 0, 0, 0, 0, 0}},
-        {SYS_PRESET, 2, 32, Cat({Bytes{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O'}, {0}})},
-        {SYS_PRESET, 0, 32, Cat({Bytes{'L', 'i', 'v', 'e', 0, 'j', 'u', 'n', 'k', ' ', ' ', ' ', ' ', ' ', ' '}, {0}})},
+        {SYS_PRESET, 2, 32,
+         Cat({Bytes{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O'}, {0}})},
+        {SYS_PRESET, 0, 32,
+         Cat({Bytes{'L', 'i', 'v', 'e', 0, 'j', 'u', 'n', 'k', ' ', ' ', ' ', ' ', ' ', ' '}, {0}})},
         {SYS_FACTORY_RESET, 0, 23, Bytes(7, 0)},
         {SYS_SETTINGS, 0, 24, {0, 0, 60, 0, 0, 0, 0, 0}},
         {SYS_SPEAKER_TYPES, 0, 28, {6, 12, 15, 18, 22, 23, 0, 0, 0, 0, 0, 0}},

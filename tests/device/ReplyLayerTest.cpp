@@ -20,9 +20,20 @@ namespace
 // channel, code, two unused bytes, length, payload, check over kind..payload, AA.
 Bytes Reply(int kind, int bank, int type, int channel, int code, const Bytes& payload)
 {
-    Bytes f = {0xA2, 0xA2, 0xA2, 0xA3, static_cast<std::uint8_t>(kind), 1, static_cast<std::uint8_t>(bank),
-               static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(code),
-               0, 0, static_cast<std::uint8_t>(payload.size() & 0xFF), static_cast<std::uint8_t>(payload.size() >> 8)};
+    Bytes f = {0xA2,
+               0xA2,
+               0xA2,
+               0xA3,
+               static_cast<std::uint8_t>(kind),
+               1,
+               static_cast<std::uint8_t>(bank),
+               static_cast<std::uint8_t>(type),
+               static_cast<std::uint8_t>(channel),
+               static_cast<std::uint8_t>(code),
+               0,
+               0,
+               static_cast<std::uint8_t>(payload.size() & 0xFF),
+               static_cast<std::uint8_t>(payload.size() >> 8)};
     f.insert(f.end(), payload.begin(), payload.end());
     std::uint8_t check = 0;
     for (std::size_t i = 4; i < f.size(); ++i)
@@ -164,9 +175,19 @@ TEST_F(ReplyLayer, DataRepliesAreFiledByTypeBankAndMark)
         std::vector<Msg> messages;
     } cases[] = {
         {"live CH6", 0, 5, 0, &g_CurrentPreset, {{UM_PARAM_RECEIVED, 0, 0}}},
-        {"bank 0 with the mark is the live image", 0, 5, BANK_DATA_CODE, &g_CurrentPreset, {{UM_PARAM_RECEIVED, 0, 0}}},
+        {"bank 0 with the mark is the live image",
+         0,
+         5,
+         BANK_DATA_CODE,
+         &g_CurrentPreset,
+         {{UM_PARAM_RECEIVED, 0, 0}}},
         {"preset 6 read into the live image", 6, 5, 0, &g_CurrentPreset, {{UM_PARAM_RECEIVED, 6, 0}}},
-        {"preset 6 into the bank store", 6, 5, BANK_DATA_CODE, &g_PresetBanks[5], {{UM_ALL_PRESETS_RECEIVED, 6, 0}}},
+        {"preset 6 into the bank store",
+         6,
+         5,
+         BANK_DATA_CODE,
+         &g_PresetBanks[5],
+         {{UM_ALL_PRESETS_RECEIVED, 6, 0}}},
         {"preset 3 into the bank store", 3, 5, BANK_DATA_CODE, &g_PresetBanks[2], {}},
         {"CH3 posts nothing", 0, 2, 0, &g_CurrentPreset, {}},
     };
@@ -216,7 +237,8 @@ TEST_F(ReplyLayer, SystemReplies)
     EXPECT_EQ(g_SystemBlock[0], 3);
     EXPECT_EQ(ReadWord(g_SystemBlock + 2), 44);
     EXPECT_EQ(g_SystemBlock[8], 6) << "the speaker codes are not touched";
-    Feed(Reply(REPLY_DATA, 0, FRAME_TYPE_SYSTEM, SYS_SPEAKER_TYPES, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    Feed(Reply(REPLY_DATA, 0, FRAME_TYPE_SYSTEM, SYS_SPEAKER_TYPES, 0,
+               {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(g_SystemBlock[19], 12);
     EXPECT_EQ(ReadWord(g_SystemBlock + 24), 200) << "a 12-byte reply stops at its end";
     Feed(Reply(REPLY_DATA, 0, FRAME_TYPE_SYSTEM, SYS_SOURCE_VOLUMES, 0, {9, 8, 7, 6, 5, 0, 0, 0}));
@@ -230,10 +252,11 @@ TEST_F(ReplyLayer, SystemReplies)
     g_PresetBanks[1].name[15] = 0x5A;
     const std::string letters = "ABCDEFGHIJKLMNO";
     Feed(Reply(REPLY_DATA, 2, FRAME_TYPE_SYSTEM, SYS_PRESET, 0, Bytes(letters.begin(), letters.end())));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(g_PresetBanks[1].name), 16), std::string("ABCDEFGHIJKLM  ") + 'Z');
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(g_PresetBanks[1].name), 16),
+              std::string("ABCDEFGHIJKLM  ") + 'Z');
 
-    const std::vector<Msg> expected = {{UM_IDENTITY_RECEIVED, 0, 0}, {UM_POSITION_RECEIVED, 0, 0},
-                                       {UM_PRESET_NAME_RECEIVED, 0, 0}};
+    const std::vector<Msg> expected = {
+        {UM_IDENTITY_RECEIVED, 0, 0}, {UM_POSITION_RECEIVED, 0, 0}, {UM_PRESET_NAME_RECEIVED, 0, 0}};
     EXPECT_EQ(poster.Take(), expected);
 }
 

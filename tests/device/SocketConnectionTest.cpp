@@ -10,8 +10,8 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -40,7 +40,9 @@ protected:
         InitData();
         g_ChangeStamp = 0;
         g_StatusPollCount = 0;
-        socket = (std::filesystem::temp_directory_path() / ("qad-amp-" + std::to_string(::getpid()) + ".sock")).string();
+        socket =
+            (std::filesystem::temp_directory_path() / ("qad-amp-" + std::to_string(::getpid()) + ".sock"))
+                .string();
         claims = std::filesystem::temp_directory_path() / ("qad-socket-claims-" + std::to_string(::getpid()));
         std::filesystem::remove(socket);
         const std::string path = QAD_AMPSIM_PATH;
@@ -106,7 +108,8 @@ TEST_F(SocketConnection, ConnectsReadsAndSeesThePeerGo)
     CDeviceConnection connection(model, port, poster, view, SystemClock(), claims.string());
     connection.OnUsbReconnect();
     ASSERT_TRUE(connection.IsConnected());
-    ASSERT_TRUE(PumpUntil(connection, [] { return g_ChangeStamp == 1; })) << "the connection read never ended";
+    ASSERT_TRUE(PumpUntil(connection, [] { return g_ChangeStamp == 1; }))
+        << "the connection read never ended";
     EXPECT_EQ(std::string(reinterpret_cast<char*>(g_DeviceModel), 17), "QAD-330-31EQ-V3.0");
     EXPECT_EQ(std::string(reinterpret_cast<char*>(g_PresetBanks[2].name), 8), "Preset 3");
 
@@ -117,9 +120,11 @@ TEST_F(SocketConnection, ConnectsReadsAndSeesThePeerGo)
     // The peer closing the connection is a removal.
     connection.CheckDevicePresence();
     Stop();
-    ASSERT_TRUE(PumpUntil(connection, [&] {
-        connection.CheckDevicePresence();
-        return !connection.IsConnected();
-    }));
+    ASSERT_TRUE(PumpUntil(connection,
+                          [&]
+                          {
+                              connection.CheckDevicePresence();
+                              return !connection.IsConnected();
+                          }));
     EXPECT_EQ(view.failures, 1);
 }

@@ -1,9 +1,9 @@
+#include "UsbLink.h"
 #include "DataDefine.h"
 #include "DeviceGlobals.h"
 #include "FrameBuilder.h"
 #include "RecordingPoster.h"
 #include "SimHidPort.h"
-#include "UsbLink.h"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const bool initialised = [] {
+    static const bool initialised = []
+    {
         InitData();
         return true;
     }();

@@ -286,11 +286,11 @@ TEST_F(FStaticTest, GalleryShowsASampleChannelInBothLanguages)
         graph->Redraw(-1);
         const QImage image = Shot();
         ASSERT_EQ(image.size(), QSize(kWidth, kHeight) * image.devicePixelRatio());
-        const QString name = folder.filePath(language ? QStringLiteral("graph_zh.png") : QStringLiteral("graph_en.png"));
+        const QString name =
+            folder.filePath(language ? QStringLiteral("graph_zh.png") : QStringLiteral("graph_en.png"));
         EXPECT_TRUE(image.save(name)) << name.toStdString();
         // The raised band lifts the curve above the 0 dB row near 1 kHz.
         EXPECT_NE(image.pixelColor(Centre(Band(kBand5).GetPointHandle())), kBackground);
     }
     g_Language = 0;
 }
-

@@ -80,7 +80,8 @@ TEST_F(ModelFixture, LargeBandMoveIsSentOneOctaveAtATime)
     band.SetFrequency(100, 0);
     band.SetFrequency(1000, 1);
     std::vector<int> sent;
-    for (FrameRequest f = model->SendNextChange(); f != FrameRequest::StatusPoll(); f = model->SendNextChange())
+    for (FrameRequest f = model->SendNextChange(); f != FrameRequest::StatusPoll();
+         f = model->SendNextChange())
     {
         ASSERT_EQ(f, Output(0, 10));
         sent.push_back(ReadWord(Rec(0).bands[10].frequency));
@@ -95,7 +96,8 @@ TEST_F(ModelFixture, CrossoverStepsAreSentUntilTheFinalValue)
     CFilter& hp = *Out(4).GetHPFilter(); // at 20 Hz
     hp.SetFrequency(100, 1);
     std::vector<int> sent;
-    for (FrameRequest f = model->SendNextChange(); f != FrameRequest::StatusPoll(); f = model->SendNextChange())
+    for (FrameRequest f = model->SendNextChange(); f != FrameRequest::StatusPoll();
+         f = model->SendNextChange())
     {
         ASSERT_EQ(f, Output(4, 32));
         sent.push_back(ReadWord(Rec(4).crossover.hpFrequency));
@@ -109,7 +111,8 @@ TEST_F(ModelFixture, InputsAndEffectAreNotScannedExceptTheMusicStamps)
 {
     model->GetMicData(0)->StampAll(1);
     model->GetEffect()->StampAll(1);
-    EXPECT_EQ(model->SendNextChange(), FrameRequest::StatusPoll()) << "a stamped microphone change is never sent";
+    EXPECT_EQ(model->SendNextChange(), FrameRequest::StatusPoll())
+        << "a stamped microphone change is never sent";
 
     CMusic_InData& music = *model->GetMusicData(0);
     music.BasicStamp().Set(1);
@@ -135,15 +138,17 @@ TEST_F(ModelFixture, ScanNeverLosesAConcurrentEdit)
     const std::int32_t groups[kOutputChannels] = {0, 0, 2, 3, 3, 5};
     std::memcpy(g_LinkGroups, groups, sizeof groups);
     std::atomic<bool> editing{true};
-    std::thread transfer([&] {
-        for (;;)
+    std::thread transfer(
+        [&]
         {
-            const bool last = !editing.load();
-            std::lock_guard lock(g_SendLock);
-            if (model->SendNextChange() == FrameRequest::StatusPoll() && last)
-                return;
-        }
-    });
+            for (;;)
+            {
+                const bool last = !editing.load();
+                std::lock_guard lock(g_SendLock);
+                if (model->SendNextChange() == FrameRequest::StatusPoll() && last)
+                    return;
+            }
+        });
     std::uint8_t levels[12] = {};
     for (int i = 0; i < 4000; ++i)
     {
@@ -151,15 +156,33 @@ TEST_F(ModelFixture, ScanNeverLosesAConcurrentEdit)
         levels[i % 12] = static_cast<std::uint8_t>(i % 101);
         switch (i % 9)
         {
-        case 0: ch.SetGain(i % 61); break;
-        case 1: ch.SetDelay(i % 961); break;
-        case 2: ch.GetBand(i % 31)->SetGainStep(150 + i % 100); break;
-        case 3: ch.GetBand(i % 31)->SetFrequency(20 + (i * 131) % 19980, 1); break;
-        case 4: ch.SetMixLow(levels); break;
-        case 5: ch.SetMixHigh(levels); break;
-        case 6: ch.GetHPFilter()->SetFrequency(20 + (i * 17) % 2000, 1); break;
-        case 7: ch.SetLimiterThreshold(i % 361); break;
-        case 8: ch.SetDistance(i % 961); break;
+        case 0:
+            ch.SetGain(i % 61);
+            break;
+        case 1:
+            ch.SetDelay(i % 961);
+            break;
+        case 2:
+            ch.GetBand(i % 31)->SetGainStep(150 + i % 100);
+            break;
+        case 3:
+            ch.GetBand(i % 31)->SetFrequency(20 + (i * 131) % 19980, 1);
+            break;
+        case 4:
+            ch.SetMixLow(levels);
+            break;
+        case 5:
+            ch.SetMixHigh(levels);
+            break;
+        case 6:
+            ch.GetHPFilter()->SetFrequency(20 + (i * 17) % 2000, 1);
+            break;
+        case 7:
+            ch.SetLimiterThreshold(i % 361);
+            break;
+        case 8:
+            ch.SetDistance(i % 961);
+            break;
         }
     }
     editing = false;

@@ -42,8 +42,8 @@ TEST_F(ModelFixture, InputAndEffectBandSets)
 {
     g_ChangeStamp = 0; // the document is built before any device is ready
     CKTV_Data fresh;
-    for (CKTV_InData* input : {static_cast<CKTV_InData*>(fresh.GetMicData(0)),
-                               static_cast<CKTV_InData*>(fresh.GetMusicData(0))})
+    for (CKTV_InData* input :
+         {static_cast<CKTV_InData*>(fresh.GetMicData(0)), static_cast<CKTV_InData*>(fresh.GetMusicData(0))})
     {
         ASSERT_EQ(input->GetBandCount(), 11);
         EXPECT_EQ(input->GetBand(0)->GetType(), kLowShelf);
@@ -239,7 +239,8 @@ struct ChannelState
 
 ChannelState StateOf(const CKTV_OutData& c)
 {
-    return {c.GetGain(), c.GetPhase(), c.GetMute(), c.GetDelay(), c.GetEqMode(), c.GetLimiterThreshold(),
+    return {c.GetGain(),       c.GetPhase(),        c.GetMute(),
+            c.GetDelay(),      c.GetEqMode(),       c.GetLimiterThreshold(),
             c.GetBasicStamp(), c.GetLimiterStamp(), c.GetMixStamp()};
 }
 } // namespace
@@ -255,23 +256,44 @@ TEST_F(ModelFixture, LinkPropagation)
         ChannelState source; // expected state of CH2 (the edited channel)
         ChannelState linked; // expected state of CH1 and CH3, in terms of stamp s (filled below)
     } cases[] = {
-        {"gain", [](CKTV_OutData& c, const std::uint8_t*) { c.SetGain(30); }, true,
-         {30, 0, 1, 0, 0, 8224, 1, 0, 0}, {30, 0, 1, 0, 0, 8224, 1, 0, 0}},
+        {"gain",
+         [](CKTV_OutData& c, const std::uint8_t*) { c.SetGain(30); },
+         true,
+         {30, 0, 1, 0, 0, 8224, 1, 0, 0},
+         {30, 0, 1, 0, 0, 8224, 1, 0, 0}},
         {"phase: not passed on, but gain, mode and trim are",
-         [](CKTV_OutData& c, const std::uint8_t*) { c.SetPhase(1); }, true,
-         {60, 1, 1, 0, 0, 8224, 1, 0, 0}, {60, 0, 1, 0, 0, 8224, 1, 0, 0}},
-        {"equaliser mode", [](CKTV_OutData& c, const std::uint8_t*) { c.SetEqMode(1); }, true,
-         {60, 0, 1, 0, 1, 8224, 1, 0, 0}, {60, 0, 1, 0, 1, 8224, 1, 0, 0}},
-        {"mute", [](CKTV_OutData& c, const std::uint8_t*) { c.SetMute(0); }, false,
-         {60, 0, 0, 0, 0, 8224, 1, 0, 0}, {}},
-        {"delay", [](CKTV_OutData& c, const std::uint8_t*) { c.SetDelay(480); }, false,
-         {60, 0, 1, 480, 0, 8224, 1, 0, 0}, {}},
-        {"limiter threshold", [](CKTV_OutData& c, const std::uint8_t*) { c.SetLimiterThreshold(200); }, true,
-         {60, 0, 1, 0, 0, 200, 0, 1, 0}, {60, 0, 1, 0, 0, 200, 0, 1, 0}},
-        {"mix", [](CKTV_OutData& c, const std::uint8_t* l) { c.SetMixLow(l); }, false,
-         {60, 0, 1, 0, 0, 8224, 0, 0, 1}, {}},
+         [](CKTV_OutData& c, const std::uint8_t*) { c.SetPhase(1); },
+         true,
+         {60, 1, 1, 0, 0, 8224, 1, 0, 0},
+         {60, 0, 1, 0, 0, 8224, 1, 0, 0}},
+        {"equaliser mode",
+         [](CKTV_OutData& c, const std::uint8_t*) { c.SetEqMode(1); },
+         true,
+         {60, 0, 1, 0, 1, 8224, 1, 0, 0},
+         {60, 0, 1, 0, 1, 8224, 1, 0, 0}},
+        {"mute",
+         [](CKTV_OutData& c, const std::uint8_t*) { c.SetMute(0); },
+         false,
+         {60, 0, 0, 0, 0, 8224, 1, 0, 0},
+         {}},
+        {"delay",
+         [](CKTV_OutData& c, const std::uint8_t*) { c.SetDelay(480); },
+         false,
+         {60, 0, 1, 480, 0, 8224, 1, 0, 0},
+         {}},
+        {"limiter threshold",
+         [](CKTV_OutData& c, const std::uint8_t*) { c.SetLimiterThreshold(200); },
+         true,
+         {60, 0, 1, 0, 0, 200, 0, 1, 0},
+         {60, 0, 1, 0, 0, 200, 0, 1, 0}},
+        {"mix",
+         [](CKTV_OutData& c, const std::uint8_t* l) { c.SetMixLow(l); },
+         false,
+         {60, 0, 1, 0, 0, 8224, 0, 0, 1},
+         {}},
     };
-    const auto stamped = [](ChannelState s, int stamp) {
+    const auto stamped = [](ChannelState s, int stamp)
+    {
         s.basicStamp *= stamp;
         s.limiterStamp *= stamp;
         s.mixStamp *= stamp;
@@ -289,9 +311,8 @@ TEST_F(ModelFixture, LinkPropagation)
             c.edit(Out(1), levels);
             const ChannelState expectSource = stamped(c.source, stamp);
             const ChannelState expectLinked = c.reachesLinked ? stamped(c.linked, stamp) : StateOf(Out(5));
-            const auto same = [](const ChannelState& a, const ChannelState& b) {
-                return std::memcmp(&a, &b, sizeof a) == 0;
-            };
+            const auto same = [](const ChannelState& a, const ChannelState& b)
+            { return std::memcmp(&a, &b, sizeof a) == 0; };
             EXPECT_TRUE(same(StateOf(Out(1)), expectSource)) << c.what << ", stamp " << stamp;
             for (int linked : {0, 2})
                 EXPECT_TRUE(same(StateOf(Out(linked)), expectLinked)) << c.what << " on CH" << linked + 1;
@@ -330,8 +351,8 @@ TEST_F(ModelFixture, ClearingStampsSettlesEveryBand)
     Out(2).GetHPFilter()->SetFrequency(8000, 1);
     ASSERT_NE(Out(2).GetBand(3)->GetSentFrequency(), 16000);
     model->ClearChangeStamps(0);
-    for (int g : {Out(2).GetNameStamp(), Out(2).GetBasicStamp(), Out(2).GetMixStamp(), Out(2).GetMixHighStamp(),
-                  Out(2).GetLimiterStamp(), Out(2).GetDistanceStamp()})
+    for (int g : {Out(2).GetNameStamp(), Out(2).GetBasicStamp(), Out(2).GetMixStamp(),
+                  Out(2).GetMixHighStamp(), Out(2).GetLimiterStamp(), Out(2).GetDistanceStamp()})
         EXPECT_EQ(g, 0);
     for (int b = 0; b < 33; ++b)
     {
@@ -401,11 +422,16 @@ TEST_F(ModelFixture, ChannelTexts)
         {[](CKTV_OutData& c) { c.SetLimiterAttack(0); }, &CKTV_OutData::GetAttackText, "0.3ms", "0.3ms"},
         {[](CKTV_OutData& c) { c.SetLimiterAttack(7); }, &CKTV_OutData::GetAttackText, "1ms", "1ms"},
         {[](CKTV_OutData& c) { c.SetLimiterAttack(106); }, &CKTV_OutData::GetAttackText, "100ms", "100ms"},
-        {[](CKTV_OutData& c) { c.SetLimiterThreshold(300); }, &CKTV_OutData::GetThresholdText, "0.0dBu", "0.0dBu"},
-        {[](CKTV_OutData& c) { c.SetLimiterThreshold(0); }, &CKTV_OutData::GetThresholdText, "-30.0dBu", "-30.0dBu"},
-        {[](CKTV_OutData& c) { c.SetLimiterThreshold(360); }, &CKTV_OutData::GetThresholdText, "6.0dBu", "6.0dBu"},
-        {[](CKTV_OutData& c) { c.SetLimiterRelease(0); }, &CKTV_OutData::GetReleaseText, "Atk * 2", "Atk * 2"},
-        {[](CKTV_OutData& c) { c.SetLimiterRelease(5); }, &CKTV_OutData::GetReleaseText, "Atk * 32", "Atk * 32"},
+        {[](CKTV_OutData& c) { c.SetLimiterThreshold(300); }, &CKTV_OutData::GetThresholdText, "0.0dBu",
+         "0.0dBu"},
+        {[](CKTV_OutData& c) { c.SetLimiterThreshold(0); }, &CKTV_OutData::GetThresholdText, "-30.0dBu",
+         "-30.0dBu"},
+        {[](CKTV_OutData& c) { c.SetLimiterThreshold(360); }, &CKTV_OutData::GetThresholdText, "6.0dBu",
+         "6.0dBu"},
+        {[](CKTV_OutData& c) { c.SetLimiterRelease(0); }, &CKTV_OutData::GetReleaseText, "Atk * 2",
+         "Atk * 2"},
+        {[](CKTV_OutData& c) { c.SetLimiterRelease(5); }, &CKTV_OutData::GetReleaseText, "Atk * 32",
+         "Atk * 32"},
         {[](CKTV_OutData& c) { c.SetLimiterRelease(6); }, &CKTV_OutData::GetReleaseText, "", ""},
         {[](CKTV_OutData& c) { c.SetDelay(99); }, &CKTV_OutData::GetDelayText, "9.9ms", "9.9ms"},
         {[](CKTV_OutData& c) { c.SetDelay(105); }, &CKTV_OutData::GetDelayText, "15.0ms", "15.0ms"},

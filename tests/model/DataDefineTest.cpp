@@ -78,7 +78,9 @@ TEST_F(FreshImage, BytesAtOffsetsOfEveryRecordKind)
         {"effect name", cur, fx + 144, {0, 0, 0, 0, 0, 0, 0, 0}},
         // The live preset's names are not set; the banks' are.
         {"current name", cur, 0, std::vector<std::uint8_t>(16, 0)},
-        {"bank 1 name", Bytes(g_PresetBanks[0]), 0, [] {
+        {"bank 1 name", Bytes(g_PresetBanks[0]), 0,
+         []
+         {
              auto v = Spaces(15);
              v.push_back(0);
              return v;
@@ -121,8 +123,9 @@ TEST_F(FreshImage, EveryOutputBandHoldsItsIsoCentre)
 TEST_F(FreshImage, DefaultOutputRecordsAreWhatTheImageHolds)
 {
     for (int c = 0; c < kOutputChannels; ++c)
-        EXPECT_EQ(0, std::memcmp(&g_CurrentPreset.outputs[c], g_DefaultOutputRecords[static_cast<std::size_t>(c)].data(),
-                                 kOutputBlockBytes))
+        EXPECT_EQ(0,
+                  std::memcmp(&g_CurrentPreset.outputs[c],
+                              g_DefaultOutputRecords[static_cast<std::size_t>(c)].data(), kOutputBlockBytes))
             << "channel " << c;
 }
 

@@ -1,5 +1,5 @@
-#include "DataDefine.h"
 #include "Filter.h"
+#include "DataDefine.h"
 #include "GermanLocale.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ TEST_F(FilterTest, GainStepsAndCodes)
         bool bypassed;
         const char* text;
     } cases[] = {
-        {200, 0.0, 200, true, "0.0dB"},  {260, 6.0, 260, false, "6.0dB"}, {0, -20.0, 0, false, "-20.0dB"},
+        {200, 0.0, 200, true, "0.0dB"},    {260, 6.0, 260, false, "6.0dB"},   {0, -20.0, 0, false, "-20.0dB"},
         {400, 20.0, 400, false, "20.0dB"}, {199, -0.1, 199, false, "-0.1dB"}, {201, 0.1, 201, false, "0.1dB"},
         {137, -6.3, 137, false, "-6.3dB"},
     };
@@ -144,8 +144,9 @@ TEST_F(FilterTest, BandwidthSteps)
         const char* text;
         const char* q;
     } cases[] = {
-        {0, 0.09, 4, "0.09Oct", "16.03"}, {2, 0.09, 4, "0.09Oct", "16.03"},  {4, 0.09, 4, "0.09Oct", "16.03"},
-        {5, 0.10, 5, "0.10Oct", "14.42"}, {14, 0.19, 14, "0.19Oct", "7.588"}, {100, 1.05, 100, "1.05Oct", "1.344"},
+        {0, 0.09, 4, "0.09Oct", "16.03"},    {2, 0.09, 4, "0.09Oct", "16.03"},
+        {4, 0.09, 4, "0.09Oct", "16.03"},    {5, 0.10, 5, "0.10Oct", "14.42"},
+        {14, 0.19, 14, "0.19Oct", "7.588"},  {100, 1.05, 100, "1.05Oct", "1.344"},
         {295, 3.0, 295, "3.00Oct", "0.404"},
     };
     for (const auto& c : cases)
@@ -313,21 +314,23 @@ TEST_F(FilterTest, EditDuringSendingIsNeverLost)
         f.SetFrequency(1000, 0);
         std::atomic<bool> editing{true};
         std::atomic<int> lastPacked{-1};
-        std::thread transfer([&] {
-            for (;;)
+        std::thread transfer(
+            [&]
             {
-                const bool stillEditing = editing.load();
-                if (f.GetStamp() != 0)
+                for (;;)
                 {
-                    f.StepSentFrequency(0);
-                    lastPacked = f.GetGainCode() * 100000 + f.GetSentFrequency();
+                    const bool stillEditing = editing.load();
+                    if (f.GetStamp() != 0)
+                    {
+                        f.StepSentFrequency(0);
+                        lastPacked = f.GetGainCode() * 100000 + f.GetSentFrequency();
+                    }
+                    else if (!stillEditing)
+                    {
+                        return;
+                    }
                 }
-                else if (!stillEditing)
-                {
-                    return;
-                }
-            }
-        });
+            });
         for (int i = 0; i < 2000; ++i)
         {
             f.SetGainStep(201 + (i % 150));
@@ -389,8 +392,12 @@ TEST_F(FilterTest, FamilySlopeAndTypeTexts)
         int geq;
         const char* en;
         const char* zh;
-    } types[] = {{0, 0, "PEQ", "参量均衡"}, {0, 1, "GEQ", "图示均衡"}, {1, 0, "Lo_Shf", "低架"},
-                 {2, 0, "Hi_Shf", "高架"},  {3, 0, "", ""},           {4, 0, "", ""},
+    } types[] = {{0, 0, "PEQ", "参量均衡"},
+                 {0, 1, "GEQ", "图示均衡"},
+                 {1, 0, "Lo_Shf", "低架"},
+                 {2, 0, "Hi_Shf", "高架"},
+                 {3, 0, "", ""},
+                 {4, 0, "", ""},
                  {9, 0, "", ""}};
     for (const auto& t : types)
     {
@@ -515,7 +522,8 @@ TEST_F(FilterTest, CrossoverMarkersSitAtTheirLevels)
             f.SetGraphRect({0, 0, 600, 400});
             f.SetFrequency(1000, 0);
             const int level = type == kHighPass ? GainToStep(-12.0, 400) : GainToStep(-15.0, 400);
-            EXPECT_EQ(f.GetPointHandle(), (GraphRect{366, level + 10, 382, level + 26})) << type << "/" << slope;
+            EXPECT_EQ(f.GetPointHandle(), (GraphRect{366, level + 10, 382, level + 26}))
+                << type << "/" << slope;
         }
     }
     CFilter lp;

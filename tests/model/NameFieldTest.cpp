@@ -1,6 +1,6 @@
+#include "NameField.h"
 #include "DataDefine.h"
 #include "MessageSink.h"
-#include "NameField.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +105,15 @@ TEST_F(NameFields, GbkConversions)
 {
     EXPECT_EQ(Utf8ToGbk("中文"), "\xD6\xD0\xCE\xC4");
     EXPECT_EQ(GbkToUtf8("\xD6\xD0\xCE\xC4"), "中文");
-    EXPECT_EQ(GbkToUtf8("A\xFF" "B"), "A\xEF\xBF\xBD" "B") << "a byte that is not GBK shows as U+FFFD";
-    EXPECT_EQ(Utf8ToGbk("A\xF0\x9F\x8E\xB5" "B"), "A?B") << "a character GBK cannot hold becomes ?";
+    EXPECT_EQ(GbkToUtf8("A\xFF"
+                        "B"),
+              "A\xEF\xBF\xBD"
+              "B")
+        << "a byte that is not GBK shows as U+FFFD";
+    EXPECT_EQ(Utf8ToGbk("A\xF0\x9F\x8E\xB5"
+                        "B"),
+              "A?B")
+        << "a character GBK cannot hold becomes ?";
     EXPECT_EQ(GbkToUtf8(Utf8ToGbk("后左全频 CH3")), "后左全频 CH3");
     EXPECT_EQ(GbkToUtf8(""), "");
 }

@@ -23,10 +23,10 @@ double RoundTo(double x, double unit)
 
 TEST(Tables, FrequencyGridFollowsItsRuleExceptTheListedPoints)
 {
-    const std::map<int, double> listed = {{0, 19.7},     {16, 31.3},    {72, 158},    {76, 179},   {99, 344},
-                                          {105, 409},    {137, 1030},   {138, 1060},  {139, 1090}, {140, 1123},
-                                          {142, 1190},   {182, 3776},   {192, 5000},  {217, 10374},
-                                          {222, 11987},  {240, 20000}};
+    const std::map<int, double> listed = {{0, 19.7},   {16, 31.3},   {72, 158},    {76, 179},
+                                          {99, 344},   {105, 409},   {137, 1030},  {138, 1060},
+                                          {139, 1090}, {140, 1123},  {142, 1190},  {182, 3776},
+                                          {192, 5000}, {217, 10374}, {222, 11987}, {240, 20000}};
     for (int i = 0; i < kFreqPoints; ++i)
     {
         const double exact = 1000.0 * std::pow(2.0, (i - 136) / 24.0);
@@ -35,8 +35,8 @@ TEST(Tables, FrequencyGridFollowsItsRuleExceptTheListedPoints)
         const double expected = it != listed.end() ? it->second : rule;
         EXPECT_NEAR(g_FreqTable[static_cast<std::size_t>(i)], expected, 1e-9) << "index " << i;
     }
-    const std::map<int, double> rows = {{0, 19.7},   {1, 20.3},   {24, 39.4},   {48, 78.7},
-                                        {112, 500},  {136, 1000}, {160, 2000},  {184, 4000},
+    const std::map<int, double> rows = {{0, 19.7},   {1, 20.3},    {24, 39.4},   {48, 78.7},
+                                        {112, 500},  {136, 1000},  {160, 2000},  {184, 4000},
                                         {208, 8000}, {232, 16000}, {239, 19585}, {240, 20000}};
     for (const auto& [i, v] : rows)
         EXPECT_NEAR(g_FreqTable[static_cast<std::size_t>(i)], v, 1e-9) << "index " << i;
@@ -82,8 +82,17 @@ TEST(Conversions, TruncToIntTruncatesTowardZeroAndSaturates)
     {
         double in;
         int out;
-    } cases[] = {{2.9, 2}, {-2.9, -2}, {-0.5, 0}, {0.0, 0}, {kNaN, 0}, {kInf, kIntMax}, {-kInf, kIntMin},
-                 {1e300, kIntMax}, {-1e300, kIntMin}, {2147483647.0, kIntMax}, {-2147483648.0, kIntMin}};
+    } cases[] = {{2.9, 2},
+                 {-2.9, -2},
+                 {-0.5, 0},
+                 {0.0, 0},
+                 {kNaN, 0},
+                 {kInf, kIntMax},
+                 {-kInf, kIntMin},
+                 {1e300, kIntMax},
+                 {-1e300, kIntMin},
+                 {2147483647.0, kIntMax},
+                 {-2147483648.0, kIntMin}};
     for (const auto& c : cases)
         EXPECT_EQ(TruncToInt(c.in), c.out) << c.in;
 }
@@ -96,11 +105,11 @@ TEST(Conversions, GainToStep)
         int n;
         int step;
     } cases[] = {
-        {20.0, 400, 0},    {-20.0, 400, 400}, {0.0, 400, 200},   {0.0, 300, 150},  {19.96, 400, 0},
-        {20.1, 400, 0},    // -0.5 truncates to 0 where floor would give -1
-        {21.0, 400, -9},   // -9.5 truncates to -9
-        {-20.06, 400, 401}, {6.0, 331, 116}, {0.0, 0, 0}, {kNaN, 400, 0}, {kInf, 400, kIntMin},
-        {-kInf, 400, kIntMax},
+        {20.0, 400, 0},       {-20.0, 400, 400},     {0.0, 400, 200}, {0.0, 300, 150},
+        {19.96, 400, 0},      {20.1, 400, 0}, // -0.5 truncates to 0 where floor would give -1
+        {21.0, 400, -9},                      // -9.5 truncates to -9
+        {-20.06, 400, 401},   {6.0, 331, 116},       {0.0, 0, 0},     {kNaN, 400, 0},
+        {kInf, 400, kIntMin}, {-kInf, 400, kIntMax},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GainToStep(c.dB, c.n), c.step) << c.dB << " dB over " << c.n;
@@ -117,10 +126,10 @@ TEST(Conversions, StepToGainRoundsHalvesAwayFromZero)
         int n;
         double dB;
     } cases[] = {
-        {200, 400, 0.0}, {0, 400, 20.0},  {400, 400, -20.0}, {195, 400, 1.0},  {205, 400, -1.0},
-        {204, 400, 0.0}, // -0.4 - 0.5 truncates to 0 where floor would give -1
-        {196, 400, 0.0}, {15, 400, 19.0}, {500, 400, -30.0}, {-100, 400, 30.0}, {150, 300, 0.0},
-        {7, 0, 20.0}, // no axis: only its top
+        {200, 400, 0.0},  {0, 400, 20.0},  {400, 400, -20.0}, {195, 400, 1.0},
+        {205, 400, -1.0}, {204, 400, 0.0}, // -0.4 - 0.5 truncates to 0 where floor would give -1
+        {196, 400, 0.0},  {15, 400, 19.0}, {500, 400, -30.0}, {-100, 400, 30.0},
+        {150, 300, 0.0},  {7, 0, 20.0}, // no axis: only its top
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(StepToGain(c.step, c.n), c.dB) << c.step << " over " << c.n;
@@ -136,10 +145,10 @@ TEST(Conversions, FreqToStepUsesTheWholeDecadesOfTheAxis)
         int n;
         int step;
     } cases[] = {
-        {20, 600, 0},      {200, 600, 200},  {2000, 600, 400}, {20000, 600, 600}, {1000, 600, 339},
-        {20000, 601, 600}, // 601 / 3 is 200
+        {20, 600, 0},      {200, 600, 200},   {2000, 600, 400}, {20000, 600, 600},
+        {1000, 600, 339},  {20000, 601, 600},                 // 601 / 3 is 200
         {20000, 602, 600}, {20000, 603, 603}, {10, 600, -60}, // -60.2 truncates to -60, floor gives -61
-        {0, 600, 0},       {-5, 600, 0},     {kNaN, 600, 0},  {1000, 2, 0},
+        {0, 600, 0},       {-5, 600, 0},      {kNaN, 600, 0},   {1000, 2, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FreqToStep(c.hz, c.n), c.step) << c.hz << " Hz over " << c.n;
@@ -155,9 +164,9 @@ TEST(Conversions, StepToFreqStaysWithin20HzAnd20kHz)
         int n;
         int hz;
     } cases[] = {
-        {0, 600, 20},       {200, 600, 200},  {600, 600, 20000}, {100, 600, 63},   {339, 600, 990},
-        {700, 600, 20000},  {-50, 600, 20},   {kIntMax, 600, 20000}, {kIntMin, 600, 20},
-        {100, 601, 63},     {5, 2, 20},       {5, 0, 20},        {-5, -600, 21},
+        {0, 600, 20},      {200, 600, 200}, {600, 600, 20000},     {100, 600, 63},     {339, 600, 990},
+        {700, 600, 20000}, {-50, 600, 20},  {kIntMax, 600, 20000}, {kIntMin, 600, 20}, {100, 601, 63},
+        {5, 2, 20},        {5, 0, 20},      {-5, -600, 21},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StepToFreq(c.step, c.n), c.hz) << c.step << " over " << c.n;
@@ -176,9 +185,10 @@ TEST(Conversions, FreqToTableIndexTakesTheNearerPointAndTheUpperOnATie)
         double hz;
         int index;
     } cases[] = {
-        {1000, 136}, {5020, 192}, {5187, 193}, {1014, 136}, {1015, 137}, {1016, 137}, {19.7, 0},
-        {19.0, 0},   {0, 0},      {-3, 0},     {20000, 240}, {25000, 240}, {19585, 239}, {19500, 239},
-        {19590, 240}, // above the last but one point the walk ends at 240 without comparing
+        {1000, 136},  {5020, 192},  {5187, 193},  {1014, 136}, {1015, 137},  {1016, 137},
+        {19.7, 0},    {19.0, 0},    {0, 0},       {-3, 0},     {20000, 240}, {25000, 240},
+        {19585, 239}, {19500, 239}, {19590, 240}, // above the last but one point the walk ends at 240 without
+                                                  // comparing
         {kNaN, 240},
     };
     for (const auto& c : cases)
@@ -192,8 +202,8 @@ TEST(Conversions, QToIndexGivesTheNarrowestStepNotAboveQ)
         double q;
         int index;
     } cases[] = {
-        {28.852, 0}, {100, 0}, {7.588, 14}, {7.589, 14}, {7.587, 15}, {1.344, 100},
-        {0.4055, 295}, {0.404, 295}, {0.0, 295}, {-1.0, 295}, {kNaN, 295}, {kInf, 0},
+        {28.852, 0},   {100, 0},     {7.588, 14}, {7.589, 14}, {7.587, 15}, {1.344, 100},
+        {0.4055, 295}, {0.404, 295}, {0.0, 295},  {-1.0, 295}, {kNaN, 295}, {kInf, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(QToIndex(c.q), c.index) << c.q;
