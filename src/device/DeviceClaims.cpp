@@ -50,6 +50,12 @@ std::string DeviceClaims::LockFile(const std::string& path) const
     return m_Folder + "/" + name + "-" + std::to_string(std::hash<std::string>{}(path)) + ".lock";
 }
 
+bool DeviceClaims::IsClaimedHere(const std::string& path) const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Held.count(path) != 0;
+}
+
 bool DeviceClaims::IsDevicePathFree(const std::string& path) const
 {
     if (IsClaimedHere(path))
@@ -64,7 +70,8 @@ bool DeviceClaims::IsDevicePathFree(const std::string& path) const
 
 bool DeviceClaims::Claim(const std::string& path)
 {
-    if (IsClaimedHere(path))
+    std::lock_guard lock(m_Mutex);
+    if (m_Held.count(path) != 0)
         return true;
     const int fd = OpenLockFile(LockFile(path));
     if (fd < 0)
@@ -80,6 +87,7 @@ bool DeviceClaims::Claim(const std::string& path)
 
 void DeviceClaims::Release(const std::string& path)
 {
+    std::lock_guard lock(m_Mutex);
     const auto it = m_Held.find(path);
     if (it == m_Held.end())
         return;

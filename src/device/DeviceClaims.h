@@ -6,6 +6,7 @@
 // program only ever releases its own.
 
 #include <map>
+#include <mutex>
 #include <string>
 
 class DeviceClaims
@@ -22,11 +23,13 @@ public:
     // Takes the claim; false when another holder has it. Claiming a path twice is one claim.
     bool Claim(const std::string& path);
     void Release(const std::string& path);
-    bool IsClaimedHere(const std::string& path) const { return m_Held.count(path) != 0; }
+    bool IsClaimedHere(const std::string& path) const;
 
 private:
     std::string LockFile(const std::string& path) const;
 
     std::string m_Folder;
+    // Claims change on the transfer thread too (the firmware update re-opens the device).
+    mutable std::mutex m_Mutex;
     std::map<std::string, int> m_Held; // path -> locked descriptor
 };

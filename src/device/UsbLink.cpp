@@ -14,9 +14,18 @@ bool CUsbLink::IsAmplifier(const HidDeviceInfo& info)
     return info.vendorId == g_HidVendorId && info.productId == g_HidProductId && info.release == g_HidVersion;
 }
 
+std::string CUsbLink::GetDevicePath() const
+{
+    std::lock_guard lock(m_PathMutex);
+    return m_Path;
+}
+
 bool CUsbLink::OpenHidDeviceByPath(const std::string& path)
 {
-    m_Path = path;
+    {
+        std::lock_guard lock(m_PathMutex);
+        m_Path = path;
+    }
     // The claim is the exclusive open: a path another copy of the program holds is not opened.
     if (!m_Claims.Claim(path))
         return false;
@@ -70,7 +79,7 @@ void CUsbLink::CloseHandle()
 
 void CUsbLink::ReleaseDevicePath()
 {
-    m_Claims.Release(m_Path);
+    m_Claims.Release(GetDevicePath());
 }
 
 void CUsbLink::PostLinkError()

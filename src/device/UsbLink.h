@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class CUsbLink
@@ -38,7 +39,9 @@ public:
     void CloseHandle();
     void ReleaseDevicePath();
     bool IsOpen() const { return m_Port.IsOpen(); }
-    const std::string& GetDevicePath() const { return m_Path; }
+    // The firmware update re-opens the device on the transfer thread while the user-interface
+    // thread may be asking which path is open: the path is read and written under a lock.
+    std::string GetDevicePath() const;
 
     // One transfer turn (transfer thread, under g_SendLock).
     void UsbTransaction();
@@ -58,6 +61,7 @@ private:
     DeviceClock& m_Clock;
     MessagePoster* m_View = nullptr;
     std::function<std::unique_ptr<CSendData>()> m_NextChange;
+    mutable std::mutex m_PathMutex;
     std::string m_Path;
     DeviceClock::TimePoint m_TransactionStart{};
     HidReport m_OutReport{};
