@@ -565,14 +565,13 @@ TEST_F(FilterTest, ExtremeValuesGiveDefinedResults)
             f.SetGainStep(300);
             f.SetSentFrequency(kMin);
             f.SetFrequency(hz, 1);
-            const auto steps = StepUntilClear(f, 100);
+            StepUntilClear(f, 100);
             EXPECT_EQ(f.GetStamp(), 0) << "stepping ends for " << hz;
             EXPECT_EQ(f.GetSentFrequency(), hz);
-            (void)f.GetGraphLabel();
-            for (const auto& p : f.GetOutline())
-            {
-                EXPECT_GE(p.x, kMin);
-            }
+            // Known types have a label, unknown ones none; no response point is NaN.
+            EXPECT_EQ(f.GetGraphLabel().empty(), type < 0 || type > 4) << type;
+            for (double v : f.GetResponse())
+                ASSERT_FALSE(std::isnan(v)) << "type " << type << " at " << hz << " Hz";
         }
     }
     CFilter f;
