@@ -568,8 +568,8 @@ void CFStatic::DrawOutputView(QPainter& painter) const
 {
     const QRect plot = ToQRect(m_PlotRect);
     painter.fillRect(plot, kBackground);
-    if (ArtLibrary::Find(kLogoId) != nullptr)
-        painter.drawImage(QPoint(220, 60), ArtLibrary::Image(kLogoId), QRect(0, 0, 567, 135));
+    // The copy rectangle is larger than the picture; only the picture's own pixels are drawn.
+    painter.drawImage(QPoint(220, 60), ArtLibrary::Image(kLogoId), QRect(0, 0, 567, 135));
     DrawHighlight(painter, HighlightedFilter());
     DrawGrid(painter, 8, true, kGrid);
     for (int ch = 0; ch < kOutputChannels; ++ch)

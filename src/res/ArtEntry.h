@@ -14,6 +14,9 @@ enum class ArtKind
     ProgressTrack, // the empty groove of a progress bar
     ProgressFill,  // the full picture of a progress bar
     DialogPanel,   // dark panel with framed groups; the lettering holds the group captions, '|'-separated
+    SliderTrack,   // a fader's groove with ticks, along the picture's longer side; accent = highlighted
+    SliderThumb,   // a fader's grip, its stripes across the travel; accent = highlighted
+    Wordmark,      // the program's name as a faint watermark on a transparent ground
 };
 
 enum class ArtState

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -194,6 +195,96 @@ void DrawDialogPanel(QPainter& painter, const QRectF& area, const ArtEntry& entr
     }
 }
 
+// A 4 px groove along the longer side with a tick every tenth of the travel on both sides; the
+// highlighted look fills the groove in the accent colour. Opaque, so faders can be copied straight.
+void DrawSliderTrack(QPainter& painter, const QRectF& area, const ArtEntry& entry)
+{
+    QLinearGradient ground(area.topLeft(), area.bottomLeft());
+    ground.setColorAt(0.0, kGraphiteTop);
+    ground.setColorAt(1.0, kGraphiteBottom);
+    painter.fillRect(area, ground);
+
+    const bool vertical = area.height() >= area.width();
+    const bool lit = entry.tone == ArtTone::Accent;
+    // Work in a frame where the travel runs along x.
+    painter.save();
+    double length = area.width();
+    double across = area.height();
+    if (vertical)
+    {
+        painter.translate(area.left() + area.width(), area.top());
+        painter.rotate(90.0);
+        length = area.height();
+        across = area.width();
+    }
+    const double end = 3.0;
+    const QRectF groove(end, across / 2.0 - 2.0, length - 2.0 * end, 4.0);
+    painter.setPen(QPen(lit ? kAccent.lighter(120) : kFrameLine.lighter(130), 1.0));
+    painter.setBrush(lit ? kAccent : kOutline);
+    painter.drawRoundedRect(groove.adjusted(0.5, 0.5, -0.5, -0.5), 1.5, 1.5);
+
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(lit ? kCaption : kFrameLine.lighter(150), 1.0));
+    const double tickLength = std::max(1.0, std::min(3.0, across / 2.0 - 4.0));
+    for (int i = 0; i <= 10; ++i)
+    {
+        const int x = static_cast<int>(groove.left() + (groove.width() - 1.0) * i / 10.0);
+        painter.drawLine(QPointF(x, groove.top() - 2.0 - tickLength), QPointF(x, groove.top() - 2.0));
+        painter.drawLine(QPointF(x, groove.bottom() + 1.0), QPointF(x, groove.bottom() + 1.0 + tickLength));
+    }
+    painter.restore();
+}
+
+// A rounded grip with three stripes across the travel, on a transparent ground whose corner pixel
+// stays clear (faders key their thumb's transparency on it). No pure black: a colour key of black
+// would cut it out.
+void DrawSliderThumb(QPainter& painter, const QRectF& area, const ArtEntry& entry)
+{
+    const bool lit = entry.tone == ArtTone::Accent;
+    const QColor fill = lit ? kAccent : QColor(0x8A, 0x92, 0x9E);
+    const QRectF grip = area.adjusted(1.0, 1.0, -1.0, -1.0);
+    QLinearGradient shade(grip.topLeft(), grip.bottomLeft());
+    shade.setColorAt(0.0, fill.lighter(125));
+    shade.setColorAt(1.0, fill.darker(125));
+    painter.setPen(QPen(kOutline, 1.0));
+    painter.setBrush(shade);
+    painter.drawRoundedRect(grip.adjusted(0.5, 0.5, -0.5, -0.5), 2.5, 2.5);
+
+    // The thumb's longer side lies across the travel; the stripes follow it.
+    const bool stripesAlongX = area.width() >= area.height();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(lit ? kDarkText.lighter(150) : kOutline.lighter(150), 1.0));
+    const QPointF centre = grip.center();
+    const double half = (stripesAlongX ? grip.width() : grip.height()) * 0.3;
+    for (int i = -1; i <= 1; ++i)
+    {
+        if (stripesAlongX)
+        {
+            const double y = std::floor(centre.y()) + 2.0 * i;
+            painter.drawLine(QPointF(centre.x() - half, y), QPointF(centre.x() + half, y));
+        }
+        else
+        {
+            const double x = std::floor(centre.x()) + 2.0 * i;
+            painter.drawLine(QPointF(x, centre.y() - half), QPointF(x, centre.y() + half));
+        }
+    }
+}
+
+// The name, large and only a little lighter than the graph's near-black ground, so that the grid
+// and every curve drawn over it stay easy to read.
+void DrawWordmark(QPainter& painter, const QRectF& area, const ArtEntry& entry)
+{
+    const QString text = Lettering(entry, false);
+    QFont font = LetteringFont(false, static_cast<int>(area.height() * 0.6), 700);
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    if (width > area.width() * 0.95)
+        font.setPixelSize(std::max(8, static_cast<int>(font.pixelSize() * area.width() * 0.95 / width)));
+    painter.setFont(font);
+    painter.setPen(QColor(0x22, 0x25, 0x2A));
+    painter.drawText(area, Qt::AlignCenter, text);
+}
+
 void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
 {
     switch (entry.kind)
@@ -218,6 +309,15 @@ void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, boo
         return;
     case ArtKind::DialogPanel:
         DrawDialogPanel(painter, area, entry, chinese);
+        return;
+    case ArtKind::SliderTrack:
+        DrawSliderTrack(painter, area, entry);
+        return;
+    case ArtKind::SliderThumb:
+        DrawSliderThumb(painter, area, entry);
+        return;
+    case ArtKind::Wordmark:
+        DrawWordmark(painter, area, entry);
         return;
     }
 }

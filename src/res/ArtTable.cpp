@@ -191,6 +191,35 @@ constexpr std::array kArt{
     // Progress bar of the transfer popup: empty groove and full picture.
     ArtEntry{.id = 411, .width = 300, .height = 18, .kind = ProgressTrack},
     ArtEntry{.id = 410, .width = 300, .height = 18, .kind = ProgressFill, .tone = Accent},
+
+    // Fader tracks and thumbs, normal and highlighted (the field beside the fader has the focus or
+    // the thumb is dragged). Tracks run along their longer side; the thumb of a vertical fader is
+    // wider than tall, that of a horizontal one taller than wide.
+    // Main view: channel gains (vertical), master volume (horizontal), the hidden system words.
+    ArtEntry{.id = 283, .width = 29, .height = 100, .kind = SliderTrack},
+    ArtEntry{.id = 281, .width = 29, .height = 100, .kind = SliderTrack, .tone = Accent},
+    ArtEntry{.id = 394, .width = 130, .height = 18, .kind = SliderTrack},
+    ArtEntry{.id = 357, .width = 130, .height = 18, .kind = SliderTrack, .tone = Accent},
+    ArtEntry{.id = 681, .width = 10, .height = 14, .kind = SliderThumb},
+    ArtEntry{.id = 764, .width = 29, .height = 108, .kind = SliderTrack},
+    ArtEntry{.id = 763, .width = 29, .height = 108, .kind = SliderTrack, .tone = Accent},
+    // Output editor band gains and source volumes (vertical), with the shared wide thumb.
+    ArtEntry{.id = 420, .width = 29, .height = 108, .kind = SliderTrack},
+    ArtEntry{.id = 217, .width = 29, .height = 108, .kind = SliderTrack, .tone = Accent},
+    ArtEntry{.id = 828, .width = 29, .height = 108, .kind = SliderTrack},
+    ArtEntry{.id = 829, .width = 29, .height = 108, .kind = SliderTrack, .tone = Accent},
+    ArtEntry{.id = 218, .width = 21, .height = 14, .kind = SliderThumb},
+    ArtEntry{.id = 219, .width = 21, .height = 14, .kind = SliderThumb, .tone = Accent},
+    // Mix-matrix cells and delays (horizontal), with the shared narrow thumb.
+    ArtEntry{.id = 745, .width = 64, .height = 18, .kind = SliderTrack},
+    ArtEntry{.id = 744, .width = 64, .height = 18, .kind = SliderTrack, .tone = Accent},
+    ArtEntry{.id = 852, .width = 80, .height = 18, .kind = SliderTrack},
+    ArtEntry{.id = 853, .width = 80, .height = 18, .kind = SliderTrack, .tone = Accent},
+    ArtEntry{.id = 740, .width = 10, .height = 14, .kind = SliderThumb},
+    ArtEntry{.id = 743, .width = 10, .height = 14, .kind = SliderThumb, .tone = Accent},
+
+    // The watermark behind the response graph's curves.
+    ArtEntry{.id = 780, .width = 460, .height = 109, .kind = Wordmark, .english = "QAD-320-PRO"},
 };
 
 } // namespace

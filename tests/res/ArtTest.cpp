@@ -5,6 +5,7 @@
 #include "QtTestApplication.h"
 
 #include <QFontInfo>
+#include <QPainter>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,103 @@ TEST(ArtLibrary, StatesOfOneFaceDiffer)
     const QPoint probe(8, 6);
     EXPECT_GT(QColor(hover.pixel(probe)).lightness(), QColor(normal.pixel(probe)).lightness());
     EXPECT_LT(QColor(pressed.pixel(probe)).lightness(), QColor(normal.pixel(probe)).lightness());
+}
+
+std::vector<const ArtEntry*> EntriesOfKind(ArtKind kind)
+{
+    std::vector<const ArtEntry*> entries;
+    for (const ArtEntry& entry : ArtTable())
+        if (entry.kind == kind)
+            entries.push_back(&entry);
+    return entries;
+}
+
+TEST(ArtSlider, ThumbsSurviveTheCornerColourKey)
+{
+    // Faders make every pixel of the corner's colour transparent; a thumb that used that colour
+    // inside its grip would show holes.
+    const auto thumbs = EntriesOfKind(ArtKind::SliderThumb);
+    ASSERT_FALSE(thumbs.empty());
+    for (const ArtEntry* entry : thumbs)
+    {
+        const QImage image = ArtLibrary::Image(entry->id).convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = image.pixel(0, 0);
+        EXPECT_EQ(qAlpha(key), 0) << entry->id;
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+            {
+                const QRgb pixel = image.pixel(x, y);
+                if (qAlpha(pixel) == 0)
+                    continue;
+                ++opaque;
+                EXPECT_NE(pixel & 0xFFFFFF, key & 0xFFFFFF) << entry->id << " at " << x << "," << y;
+            }
+        // The grip fills most of the picture.
+        EXPECT_GT(opaque, image.width() * image.height() / 2) << entry->id;
+    }
+}
+
+TEST(ArtSlider, TracksAreOpaqueWithTheGrooveAlongTheLongerSide)
+{
+    const auto tracks = EntriesOfKind(ArtKind::SliderTrack);
+    ASSERT_FALSE(tracks.empty());
+    for (const ArtEntry* entry : tracks)
+    {
+        const QImage image = ArtLibrary::Image(entry->id).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << entry->id << " at " << x << "," << y;
+        // Along the groove's middle line the colour is the same from one end to the other (no
+        // tick crosses it); across the middle it changes (the groove's edges).
+        const bool vertical = image.height() >= image.width();
+        const int middle = (vertical ? image.width() : image.height()) / 2;
+        const int length = vertical ? image.height() : image.width();
+        auto at = [&](int along, int across)
+        { return vertical ? image.pixel(across, along) : image.pixel(along, across); };
+        const QRgb groove = at(length / 2, middle);
+        EXPECT_EQ(at(length / 4, middle), groove) << entry->id;
+        EXPECT_EQ(at(3 * length / 4, middle), groove) << entry->id;
+        EXPECT_NE(at(length / 2, 1), groove) << entry->id;
+    }
+}
+
+TEST(ArtSlider, TheHighlightedLookDiffersFromTheNormalOne)
+{
+    // Each fader's pair as its windows ask for it: track, highlighted track, thumb, highlighted thumb.
+    const int pairs[][2] = {{283, 281}, {394, 357}, {764, 763}, {420, 217}, {828, 829},
+                            {745, 744}, {852, 853}, {218, 219}, {740, 743}};
+    for (const auto& pair : pairs)
+    {
+        const QImage normal = ArtLibrary::Image(pair[0]);
+        const QImage active = ArtLibrary::Image(pair[1]);
+        ASSERT_FALSE(normal.isNull()) << pair[0];
+        EXPECT_EQ(normal.size(), active.size()) << pair[0];
+        EXPECT_NE(normal, active) << pair[0];
+    }
+}
+
+TEST(ArtWordmark, IsFaintOnATransparentGround)
+{
+    const QImage logo = ArtLibrary::Image(780);
+    ASSERT_EQ(logo.size(), QSize(460, 109));
+    EXPECT_EQ(qAlpha(logo.pixel(0, 0)), 0);
+    // Laid on the graph's ground as the graph does it.
+    QImage onGraph(logo.size(), QImage::Format_RGB32);
+    onGraph.fill(QColor(10, 10, 10));
+    QPainter(&onGraph).drawImage(0, 0, logo);
+    int lettering = 0;
+    for (int y = 0; y < onGraph.height(); ++y)
+        for (int x = 0; x < onGraph.width(); ++x)
+        {
+            const QRgb pixel = onGraph.pixel(x, y);
+            if (pixel == QColor(10, 10, 10).rgb())
+                continue;
+            ++lettering;
+            // Never brighter than the graph's grid, so the grid and the curves stay on top.
+            EXPECT_LE(qGray(pixel), 62) << x << "," << y;
+        }
+    EXPECT_GT(lettering, 1000);
 }
 
 TEST(ArtPainter, DrawingIsDeterministic)
