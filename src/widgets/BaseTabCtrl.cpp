@@ -27,11 +27,12 @@ bool CBaseTabCtrl::SetDrawMode(int mode)
     return true;
 }
 
-int CBaseTabCtrl::InsertItem(int index, const QString& text)
+int CBaseTabCtrl::InsertItem(int index, const QString& text, int image)
 {
     if (index < 0 || index > GetItemCount())
         index = GetItemCount();
     m_Texts.insert(m_Texts.begin() + index, text);
+    m_ItemImages.insert(m_ItemImages.begin() + index, image);
     if (m_CurSel < 0)
         m_CurSel = 0;
     else if (m_CurSel >= index && GetItemCount() > 1)
@@ -43,6 +44,7 @@ int CBaseTabCtrl::InsertItem(int index, const QString& text)
 void CBaseTabCtrl::DeleteAllItems()
 {
     m_Texts.clear();
+    m_ItemImages.clear();
     m_CurSel = -1;
     update();
 }
@@ -50,6 +52,26 @@ void CBaseTabCtrl::DeleteAllItems()
 QString CBaseTabCtrl::GetItemText(int index) const
 {
     return index >= 0 && index < GetItemCount() ? m_Texts[index] : QString();
+}
+
+int CBaseTabCtrl::GetItemImage(int index) const
+{
+    return index >= 0 && index < GetItemCount() ? m_ItemImages[index] : -1;
+}
+
+bool CBaseTabCtrl::SetItemImage(int index, int image)
+{
+    if (index < 0 || index >= GetItemCount())
+        return false;
+    m_ItemImages[index] = image;
+    update();
+    return true;
+}
+
+void CBaseTabCtrl::SetImageList(const QList<QImage>& images)
+{
+    m_Images = images;
+    update();
 }
 
 int CBaseTabCtrl::SetCurSel(int index)

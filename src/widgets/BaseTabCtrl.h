@@ -5,11 +5,14 @@
 // shapes and the class their insides, in mode 2 the class draws the pane edge and every tab through
 // the virtual operations, unselected tabs from the last down and the selected one last over an
 // enlarged rectangle. The area around the tabs shows the background colour. Over a tab that can
-// be chosen (not the selected one, not tab 3) the pointer becomes a hand.
+// be chosen (not the selected one, not tab 3) the pointer becomes a hand. A tab may name a picture
+// of the control's image list, which the drawing puts before its text.
 
 #include "TabDrawRecord.h"
 
 #include <QColor>
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -33,10 +36,16 @@ public:
     bool SetDrawMode(int mode);
     int GetDrawMode() const { return m_DrawMode; }
 
-    int InsertItem(int index, const QString& text);
+    // image: the tab's index in the image list, -1 for none.
+    int InsertItem(int index, const QString& text, int image = -1);
     void DeleteAllItems();
     int GetItemCount() const { return static_cast<int>(m_Texts.size()); }
     QString GetItemText(int index) const;
+    int GetItemImage(int index) const;
+    bool SetItemImage(int index, int image);
+    // The pictures that tabs name by index; an empty list means the control has none.
+    void SetImageList(const QList<QImage>& images);
+    const QList<QImage>& GetImageList() const { return m_Images; }
     // Returns the previous selection; an index outside the tabs clears the selection.
     int SetCurSel(int index);
     int GetCurSel() const { return m_CurSel; }
@@ -75,6 +84,8 @@ private:
     QColor m_Background;
     int m_DrawMode = 0;
     std::vector<QString> m_Texts;
+    std::vector<int> m_ItemImages;
+    QList<QImage> m_Images;
     int m_CurSel = -1;
     int m_FixedTabWidth = 0;
 };

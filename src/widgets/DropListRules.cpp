@@ -2,20 +2,37 @@
 
 #include <algorithm>
 
-QRect DropListRules::PopupRect(const QRect& button, int popupWidth, int entryCount, int rowHeight,
-                               int maxHeight, const QRect& workArea)
+namespace
 {
-    int height = maxHeight;
+
+int PopupHeight(int entryCount, int rowHeight, int maxHeight)
+{
     if (entryCount > 0 && entryCount * rowHeight < maxHeight)
-        height = entryCount * rowHeight;
+        return entryCount * rowHeight;
+    return maxHeight;
+}
+
+} // namespace
+
+QRect DropListRules::PopupRectBelow(const QRect& button, int popupWidth, int entryCount, int rowHeight,
+                                    int maxHeight)
+{
+    const int height = PopupHeight(entryCount, rowHeight, maxHeight);
     // QRect's bottom() is the last row inside; the popup spans [bottom, bottom + height] in the
     // exclusive edges that the placement is written in.
     const int buttonBottom = button.y() + button.height();
-    QRect popup(button.x(), buttonBottom - 1, popupWidth, height + 1);
+    return QRect(button.x(), buttonBottom - 1, popupWidth, height + 1);
+}
+
+QRect DropListRules::PopupRect(const QRect& button, int popupWidth, int entryCount, int rowHeight,
+                               int maxHeight, const QRect& workArea)
+{
+    const QRect popup = PopupRectBelow(button, popupWidth, entryCount, rowHeight, maxHeight);
     const int workBottom = workArea.y() + workArea.height();
-    if (popup.y() + popup.height() > workBottom)
-        popup = QRect(button.x(), button.y() - height, popupWidth, height);
-    return popup;
+    if (popup.y() + popup.height() <= workBottom)
+        return popup;
+    const int height = PopupHeight(entryCount, rowHeight, maxHeight);
+    return QRect(button.x(), button.y() - height, popupWidth, height);
 }
 
 DropListRules::WheelResult DropListRules::Wheel(int accumulator, int delta, int count, int current)

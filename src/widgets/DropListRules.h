@@ -17,6 +17,9 @@ public:
     // when it would reach below the work area. Nothing is checked sideways or at the top.
     static QRect PopupRect(const QRect& button, int popupWidth, int entryCount, int rowHeight, int maxHeight,
                            const QRect& workArea);
+    // The same placement always below the button, whatever the screen.
+    static QRect PopupRectBelow(const QRect& button, int popupWidth, int entryCount, int rowHeight,
+                                int maxHeight);
 
     struct WheelResult
     {

@@ -109,7 +109,17 @@ void CEnTabCtrl::FillTab(QPainter& painter, const QRect& tab, bool selected) con
 
 void CEnTabCtrl::DrawText(QPainter& painter, QRect tab, int item, bool selected) const
 {
-    tab.adjust(3, selected ? 4 : 3, -3, 0);
+    tab.adjust(3, selected ? 4 : 3, 0, 0);
+    // A tab with a picture gives it the start of its text room; the text is shortened to what is
+    // left. An index beyond the list draws nothing but still keeps the room.
+    const int image = GetItemImage(item);
+    if (!GetImageList().isEmpty() && image >= 0)
+    {
+        if (image < GetImageList().size())
+            painter.drawImage(tab.topLeft(), GetImageList().at(image));
+        tab.setLeft(tab.left() + kImageRoom);
+    }
+    tab.setRight(tab.right() - 3);
     // Measured in the font it is drawn in, so the ellipsis lands where the text really ends.
     const QFontMetrics metrics(m_TabFont);
     const QString text = metrics.elidedText(GetItemText(item).left(99), Qt::ElideRight, tab.width());

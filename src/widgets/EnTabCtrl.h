@@ -22,6 +22,9 @@ public:
         kUnselectedEdges = 16,
     };
 
+    // What a tab's picture takes from the left of its text room.
+    static constexpr int kImageRoom = 19;
+
     explicit CEnTabCtrl(QWidget* parent = nullptr);
 
     static void EnableCustomLook(bool enable, unsigned flags);

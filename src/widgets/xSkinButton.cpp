@@ -8,14 +8,19 @@
 #include "UserMessages.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <qdrawutil.h>
 
 #include <algorithm>
 
 namespace
 {
+
+// The tip appears below the pointer's hot spot, clear of the arrow.
+constexpr int kToolTipBelowPointer = 20;
 
 QImage ArtOrNothing(int id)
 {
@@ -44,6 +49,9 @@ CxSkinButton::CxSkinButton(int controlId, Kind kind, QWidget* parent)
     setMouseTracking(true);
     m_RepeatTimer.setInterval(kRepeatIntervalMs);
     connect(&m_RepeatTimer, &QTimer::timeout, this, &CxSkinButton::OnRepeat);
+    m_ToolTipTimer.setSingleShot(true);
+    m_ToolTipTimer.setInterval(kToolTipDelayMs);
+    connect(&m_ToolTipTimer, &QTimer::timeout, this, &CxSkinButton::ShowToolTip);
 }
 
 void CxSkinButton::SetSkin(int normal, int down, int over, int disabled, int focus, int mask, int drawMode,
@@ -118,15 +126,57 @@ QColor CxSkinButton::SetTextColor(const QColor& colour)
 
 void CxSkinButton::SetToolTipText(const QString& text)
 {
-    setToolTip(text);
+    if (m_ToolTip == nullptr)
+    {
+        // QToolTip has one palette for the whole program; a window of the button's own keeps its
+        // colours apart from every other button's.
+        m_ToolTip = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        m_ToolTip->setTextFormat(Qt::PlainText);
+        m_ToolTip->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_ToolTip->setLineWidth(1);
+        m_ToolTip->setMargin(2);
+        m_ToolTip->setFont(ProgramFont::Arial(14));
+        m_ToolTip->setPalette(QToolTip::palette());
+        m_ToolTip->setAutoFillBackground(true);
+        m_ToolTip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    m_ToolTip->setText(text);
+    m_ToolTip->adjustSize();
 }
 
 void CxSkinButton::SetToolTipColor(const QColor& text, const QColor& back)
 {
-    if (toolTip().isEmpty())
+    if (m_ToolTip == nullptr)
         return;
-    m_ToolTipText = text;
-    m_ToolTipBack = back;
+    QPalette palette = m_ToolTip->palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Window, back);
+    m_ToolTip->setPalette(palette);
+}
+
+void CxSkinButton::RestToolTip(const QPoint& globalPointer)
+{
+    // The tip shows once the pointer has rested for the delay: every move starts the wait anew.
+    if (m_ToolTip == nullptr || m_ToolTipDismissed || m_ToolTip->isVisible())
+        return;
+    m_ToolTipPointer = globalPointer;
+    m_ToolTipTimer.start();
+}
+
+void CxSkinButton::ShowToolTip()
+{
+    if (m_ToolTip == nullptr || m_ToolTip->text().isEmpty() || !isVisible())
+        return;
+    m_ToolTip->adjustSize();
+    m_ToolTip->move(m_ToolTipPointer + QPoint(0, kToolTipBelowPointer));
+    m_ToolTip->show();
+}
+
+void CxSkinButton::HideToolTip()
+{
+    m_ToolTipTimer.stop();
+    if (m_ToolTip != nullptr)
+        m_ToolTip->hide();
 }
 
 void CxSkinButton::EnableRepeat(qintptr value)
@@ -254,6 +304,8 @@ void CxSkinButton::DrawCaption(QPainter& painter, bool pressedLook) const
 
 void CxSkinButton::mousePressEvent(QMouseEvent* event)
 {
+    HideToolTip();
+    m_ToolTipDismissed = true;
     if (event->button() == Qt::LeftButton)
     {
         m_Captured = true;
@@ -286,6 +338,13 @@ void CxSkinButton::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
+void CxSkinButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton)
+        RestToolTip(event->globalPosition().toPoint());
+    QAbstractButton::mouseMoveEvent(event);
+}
+
 void CxSkinButton::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat())
@@ -307,6 +366,8 @@ void CxSkinButton::focusOutEvent(QFocusEvent* event)
 
 void CxSkinButton::enterEvent(QEnterEvent* event)
 {
+    m_ToolTipDismissed = false;
+    RestToolTip(event->globalPosition().toPoint());
     m_Hover = true;
     update();
     QAbstractButton::enterEvent(event);
@@ -314,9 +375,17 @@ void CxSkinButton::enterEvent(QEnterEvent* event)
 
 void CxSkinButton::leaveEvent(QEvent* event)
 {
+    HideToolTip();
+    m_ToolTipDismissed = false;
     m_Hover = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+void CxSkinButton::hideEvent(QHideEvent* event)
+{
+    HideToolTip();
+    QAbstractButton::hideEvent(event);
 }
 
 void CxSkinButton::OnRepeat()

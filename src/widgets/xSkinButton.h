@@ -4,7 +4,8 @@
 // copied, stretched or tiled, where the mask cuts the button into its shape and the masked-out
 // pixels show what lies behind. Without a skin it shows the button face with its caption. It can
 // act as a check box or as a radio button (checking one clears the others of its group) and can
-// post UM_SKIN_REPEAT (control id, repeat value) to its parent every 200 ms while held.
+// post UM_SKIN_REPEAT (control id, repeat value) to its parent every 200 ms while held. Its tooltip
+// is a window of its own, in its own colours, shown when the pointer rests on the button.
 
 #include <QAbstractButton>
 #include <QColor>
@@ -12,6 +13,8 @@
 #include <QImage>
 #include <QRegion>
 #include <QTimer>
+
+class QLabel;
 
 class CxSkinButton : public QAbstractButton
 {
@@ -30,6 +33,8 @@ public:
         kTile = 2,
     };
     static constexpr int kRepeatIntervalMs = 200;
+    // How long the pointer rests on the button before its tooltip shows.
+    static constexpr int kToolTipDelayMs = 500;
 
     struct Skin
     {
@@ -44,7 +49,9 @@ public:
     void SetSkin(const Skin& skin, int drawMode, int border, int focusMargin);
     // Returns the previous colour; the next paint uses the new one.
     QColor SetTextColor(const QColor& colour);
+    // The first call makes the tooltip; later calls replace its text.
     void SetToolTipText(const QString& text);
+    // Only a tooltip that exists takes colours.
     void SetToolTipColor(const QColor& text, const QColor& back);
     void EnableRepeat(qintptr value);
     void SetCheck(int check);
@@ -60,8 +67,8 @@ public:
     bool IsCaptured() const { return m_Captured; }
     int GetDrawMode() const { return m_DrawMode; }
     int GetBorder() const { return m_Border; }
-    QColor ToolTipTextColor() const { return m_ToolTipText; }
-    QColor ToolTipBackColor() const { return m_ToolTipBack; }
+    // The tooltip window, none before the first SetToolTipText.
+    QLabel* ToolTipWindow() const { return m_ToolTip; }
     // The region the mask cuts out; empty when the button is rectangular.
     QRegion WindowRegion() const { return m_Region; }
 
@@ -76,10 +83,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     const QImage& FaceImage(bool pressedLook) const;
@@ -87,6 +96,9 @@ private:
     void DrawCaption(QPainter& painter, bool pressedLook) const;
     void UncheckGroup();
     void OnRepeat();
+    void RestToolTip(const QPoint& globalPointer);
+    void ShowToolTip();
+    void HideToolTip();
 
     Kind m_Kind;
     bool m_Checked = false;
@@ -97,8 +109,6 @@ private:
     int m_FocusMargin = 0;
     QColor m_TextColour{0, 0, 0};
     QColor m_HoverTextColour{255, 0, 0};
-    QColor m_ToolTipText;
-    QColor m_ToolTipBack;
     QRegion m_Region;
     // Edges on from the start: the start page's buttons never get a skin and would otherwise
     // show as flat grey fields.
@@ -108,4 +118,9 @@ private:
     bool m_Repeat = false;
     qintptr m_RepeatValue = 0;
     QTimer m_RepeatTimer;
+    QLabel* m_ToolTip = nullptr;
+    QTimer m_ToolTipTimer;
+    QPoint m_ToolTipPointer;
+    // A press ends the tooltip until the pointer comes onto the button again.
+    bool m_ToolTipDismissed = false;
 };

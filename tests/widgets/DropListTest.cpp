@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -40,6 +41,18 @@ TEST(DropListRulesTest, PopupRectangles)
     for (const PlacementCase& c : kPlacements)
         EXPECT_EQ(DropListRules::PopupRect(c.button, 100, c.entries, 14, 130, workArea), c.expected)
             << c.name;
+}
+
+TEST(DropListRulesTest, BelowIgnoresTheWorkArea)
+{
+    // Rows 15 px, at most 100 tall; a button at the very bottom of any screen still opens below.
+    const PlacementCase cases[] = {
+        {"three rows", QRect(10, 100, 120, 24), 3, QRect(10, 123, 120, 46)},
+        {"twenty rows stop at the maximum", QRect(10, 100, 120, 24), 20, QRect(10, 123, 120, 101)},
+        {"far below any work area", QRect(10, 5000, 120, 24), 3, QRect(10, 5023, 120, 46)},
+    };
+    for (const PlacementCase& c : cases)
+        EXPECT_EQ(DropListRules::PopupRectBelow(c.button, 120, c.entries, 15, 100), c.expected) << c.name;
 }
 
 struct WheelCase
@@ -139,6 +152,20 @@ TEST_F(DropListTest, OpensBelowTheButtonOverlappingItsEdge)
     const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
     const int rows = 3 * button->List()->GetItemHeight();
     EXPECT_EQ(button->Popup()->geometry(), QRect(global.left(), global.bottom(), 132, rows + 1));
+}
+
+TEST_F(DropListTest, ScrollBarOnlyWhenTheRowsDoNotFit)
+{
+    Open();
+    EXPECT_FALSE(button->List()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(button->List()->ItemAt(RowCentre(2)), 2);
+    button->Popup()->hide();
+
+    for (int i = 0; i < 17; ++i)
+        button->AddString(QStringLiteral("entry %1").arg(i));
+    Open();
+    EXPECT_TRUE(button->List()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(button->Popup()->height(), 131);
 }
 
 TEST_F(DropListTest, OpensAboveAtTheBottomOfTheWorkArea)
@@ -311,6 +338,75 @@ TEST_F(DropListTest, SelectedPlainRowShowsTheBlueBar)
     const QImage shot = button->List()->viewport()->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(3, button->List()->ItemRect(1).center().y())), QColor(0, 120, 215));
     EXPECT_EQ(QColor(shot.pixel(3, button->List()->ItemRect(0).center().y())), QColor(50, 50, 50));
+}
+
+struct LeaveCase
+{
+    const char* name;
+    int controlId;
+    bool justOpened;
+    // Whether the first leave hands the activation back to the button's window.
+    bool activatesOnFirstLeave;
+};
+
+// The mix matrix's attack-time list gives its dialog the activation back as the pointer leaves it,
+// except for the one leave that follows the click that opened it (the pointer going down into the
+// popup). Every button drops its hover look on leaving.
+TEST_F(DropListTest, AttackTimeListHandsBackTheActivationOnLeave)
+{
+    const LeaveCase cases[] = {
+        {"attack list, not just opened", CComBoxBtn::kAttackListId, false, true},
+        {"attack list, just opened", CComBoxBtn::kAttackListId, true, false},
+        {"any other list", 2390, false, false},
+        {"any other list, just opened", 2390, true, false},
+    };
+    QWidget other;
+    other.setGeometry(700, 500, 80, 60);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    for (const LeaveCase& c : cases)
+    {
+        auto* list = new CComBoxBtn(c.controlId, &host);
+        list->move(20, 80);
+        list->SetBitmaps(463, 459);
+        list->show();
+        ASSERT_TRUE(list->CreateList(&host, kNotifyId));
+        list->AddString(QStringLiteral("1 ms"));
+        if (c.justOpened)
+        {
+            QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(5, 5));
+            ASSERT_TRUE(list->Popup()->isVisible()) << c.name;
+            list->Popup()->hide();
+        }
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }, 5000)) << c.name;
+        for (const bool second : {false, true})
+        {
+            HoverOver(list);
+            ASSERT_TRUE(list->IsHovering()) << c.name;
+            MoveAwayFrom(list);
+            EXPECT_FALSE(list->IsHovering()) << c.name;
+            // The mark lasts one leave: the second leave of the attack list always activates.
+            const bool activates =
+                second ? c.controlId == CComBoxBtn::kAttackListId : c.activatesOnFirstLeave;
+            const char* which = second ? ", second leave" : ", first leave";
+            if (activates)
+            {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &host; }, 5000))
+                    << c.name << which;
+            }
+            else
+            {
+                QCoreApplication::processEvents();
+                EXPECT_EQ(QApplication::activeWindow(), &other) << c.name << which;
+            }
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }, 5000))
+                << c.name;
+        }
+        delete list;
+    }
+    host.activateWindow();
 }
 
 struct GroupCase

@@ -9,6 +9,7 @@
 #include "ChEnEdit.h"
 #include "ColorListCtrl.h"
 #include "ComBoxBtn.h"
+#include "DropBtn.h"
 #include "DropListBox.h"
 #include "DropWnd.h"
 #include "EnTabCtrl.h"
@@ -424,6 +425,20 @@ TEST_F(Gallery, TabsDropListSkinButtonsAndColourList)
         tabs->InsertItem(i, QStringLiteral("CH%1").arg(i + 1));
     tabs->SetCurSel(1);
     sheet.Add(QStringLiteral("tabs, look 31"), Shot(tabs));
+    QImage speaker(16, 16, QImage::Format_ARGB32);
+    speaker.fill(Qt::transparent);
+    {
+        QPainter painter(&speaker);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xF0, 0xC0, 0x40));
+        painter.drawPolygon(QPolygon(
+            {QPoint(2, 6), QPoint(6, 6), QPoint(11, 2), QPoint(11, 14), QPoint(6, 10), QPoint(2, 10)}));
+    }
+    tabs->SetImageList({speaker});
+    tabs->SetItemImage(0, 0);
+    tabs->SetItemImage(1, 0);
+    sheet.Add(QStringLiteral("tabs with pictures"), Shot(tabs));
     delete tabs;
     CEnTabCtrl::EnableCustomLook(false, 0);
 
@@ -437,9 +452,28 @@ TEST_F(Gallery, TabsDropListSkinButtonsAndColourList)
     combo->SetCurSel(1);
     sheet.Add(QStringLiteral("drop-down button"), Shot(combo));
     combo->ShowList();
+    QCoreApplication::processEvents(); // the scroll bar settles on the popup's size
     sheet.Add(QStringLiteral("its popup"), Shot(combo->Popup()));
     combo->Popup()->hide();
     delete combo;
+
+    auto* drop = Place(new CDropBtn(2450));
+    drop->resize(120, 22);
+    drop->Initialize(2);
+    for (const char* text : {"ms", "cm", "inch", "Linkwitz-Riley 24 dB per octave"})
+        drop->AddString(QString::fromLatin1(text));
+    drop->SetCurSel(0);
+    sheet.Add(QStringLiteral("self-drawn drop-down"), Shot(drop));
+    HoverOver(drop);
+    sheet.Add(QStringLiteral("hover"), Shot(drop));
+    MoveAwayFrom(drop);
+    drop->SetCurSel(3);
+    sheet.Add(QStringLiteral("long entry"), Shot(drop));
+    drop->ShowList();
+    QCoreApplication::processEvents(); // the scroll bar settles on the popup's size
+    sheet.Add(QStringLiteral("its popup"), Shot(drop->Popup()));
+    drop->Popup()->hide();
+    delete drop;
 
     for (const bool checked : {false, true})
     {

@@ -3,10 +3,14 @@
 #include "xSkinButton.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+
+#include <functional>
 
 namespace
 {
@@ -240,6 +244,113 @@ TEST_F(SkinButtonTest, DrawModeIsClampedAndMarginsNotNegative)
     EXPECT_EQ(button->GetDrawMode(), 2);
     button->SetSkin({}, -1, 1, 0);
     EXPECT_EQ(button->GetDrawMode(), 0);
+}
+
+// Rests the pointer on a button and waits for its tooltip.
+bool RestOn(CxSkinButton* button)
+{
+    QTest::mouseMove(button, QPoint(10, 10));
+    QTest::mouseMove(button, QPoint(12, 12));
+    return QTest::qWaitFor([button] { return button->ToolTipWindow()->isVisible(); }, 5000);
+}
+
+struct TipCase
+{
+    const char* name;
+    QColor text;
+    QColor back;
+};
+
+TEST_F(SkinButtonTest, EachButtonShowsItsTooltipInItsOwnColours)
+{
+    const TipCase cases[] = {
+        {"yellow on blue", QColor(255, 255, 0), QColor(0, 0, 160)},
+        {"black on orange", QColor(0, 0, 0), QColor(255, 160, 0)},
+    };
+    std::vector<CxSkinButton*> buttons;
+    int y = 10;
+    for (const TipCase& c : cases)
+    {
+        CxSkinButton* button = Make(CxSkinButton::kPushButton, QPoint(20, y));
+        button->SetToolTipText(QStringLiteral("Tell all"));
+        button->SetToolTipColor(c.text, c.back);
+        buttons.push_back(button);
+        y += 50;
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+    {
+        const TipCase& c = cases[i];
+        ASSERT_TRUE(RestOn(buttons[i])) << c.name;
+        // Resting on one button takes the other's tip away.
+        for (std::size_t other = 0; other < buttons.size(); ++other)
+            EXPECT_EQ(buttons[other]->ToolTipWindow()->isVisible(), other == i) << c.name;
+        const QImage tip = Grab(buttons[i]->ToolTipWindow());
+        ASSERT_FALSE(tip.isNull()) << c.name;
+        // A frame in the text colour around the background, the text inside in the text colour.
+        EXPECT_EQ(QColor(tip.pixel(0, 0)), c.text) << c.name;
+        EXPECT_EQ(QColor(tip.pixel(1, 1)), c.back) << c.name;
+        EXPECT_EQ(QColor(tip.pixel(tip.width() - 2, tip.height() - 2)), c.back) << c.name;
+        const QImage inside = tip.copy(tip.rect().adjusted(1, 1, -1, -1));
+        EXPECT_GT(InkCount(inside, c.text), 0) << c.name;
+        const TipCase& other = cases[1 - i];
+        EXPECT_EQ(InkCount(tip, other.back), 0) << c.name;
+    }
+}
+
+TEST_F(SkinButtonTest, TooltipColoursBeforeTheTextAreLost)
+{
+    CxSkinButton* button = Make(CxSkinButton::kPushButton);
+    const QColor yellow(255, 255, 0);
+    button->SetToolTipColor(Qt::red, yellow);
+    EXPECT_EQ(button->ToolTipWindow(), nullptr);
+    button->SetToolTipText(QStringLiteral("Later"));
+    ASSERT_TRUE(RestOn(button));
+    const QImage tip = Grab(button->ToolTipWindow());
+    EXPECT_EQ(QColor(tip.pixel(1, 1)), QToolTip::palette().color(QPalette::Window));
+    EXPECT_EQ(InkCount(tip, yellow), 0);
+}
+
+TEST_F(SkinButtonTest, LaterTooltipTextReplacesTheFirst)
+{
+    CxSkinButton* button = Make(CxSkinButton::kPushButton);
+    button->SetToolTipText(QStringLiteral("One"));
+    QLabel* first = button->ToolTipWindow();
+    button->SetToolTipColor(Qt::white, QColor(0, 90, 0));
+    ASSERT_TRUE(RestOn(button));
+    const int shortWidth = first->width();
+    button->SetToolTipText(QStringLiteral("Store all presets to the PC"));
+    EXPECT_EQ(button->ToolTipWindow(), first);
+    EXPECT_EQ(first->text(), QStringLiteral("Store all presets to the PC"));
+    EXPECT_GT(first->width(), shortWidth);
+    // The colours stay; no shared tooltip of the platform shows beside it.
+    EXPECT_EQ(QColor(Grab(first).pixel(1, 1)), QColor(0, 90, 0));
+    EXPECT_TRUE(button->toolTip().isEmpty());
+}
+
+struct TipEndCase
+{
+    const char* name;
+    std::function<void(CxSkinButton*)> end;
+};
+
+TEST_F(SkinButtonTest, PressOrLeaveHidesTheTooltip)
+{
+    const TipEndCase cases[] = {
+        {"press", [](CxSkinButton* b) { QTest::mousePress(b, Qt::LeftButton, {}, QPoint(12, 12)); }},
+        {"leave", [](CxSkinButton* b) { QTest::mouseMove(b->window(), QPoint(600, 380)); }},
+    };
+    for (const TipEndCase& c : cases)
+    {
+        CxSkinButton* button = Make(CxSkinButton::kPushButton);
+        button->SetToolTipText(QStringLiteral("Tip"));
+        ASSERT_TRUE(RestOn(button)) << c.name;
+        c.end(button);
+        EXPECT_FALSE(button->ToolTipWindow()->isVisible()) << c.name;
+        // Lets a held button go before the next case.
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(12, 12));
+        button->hide();
+        ParkPointer();
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "EnTabCtrl.h"
+#include "ProgramFont.h"
 #include "WidgetTest.h"
 
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -62,6 +64,34 @@ protected:
     }
 
     QColor At(const QImage& shot, int x, int y) const { return QColor(shot.pixel(x, y)); }
+
+    // Two tabs, the second (unselected) one under test, at the size given.
+    CEnTabCtrl* MakePictureTabs(const QString& text, int tabWidth)
+    {
+        auto* made = new CEnTabCtrl(&host);
+        made->SetBkgndColor(kBackground);
+        made->SetDrawMode(2);
+        made->SetFixedTabWidth(tabWidth);
+        made->InsertItem(0, QStringLiteral("x"));
+        made->InsertItem(1, text);
+        made->SetCurSel(0);
+        made->setGeometry(0, 210, 2 * tabWidth + 40, 80);
+        made->show();
+        return made;
+    }
+
+    // 16 by 16, opaque magenta with a see-through 4 by 4 block at (8, 8).
+    static QImage Picture()
+    {
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(kPictureColour);
+        for (int y = 8; y < 12; ++y)
+            for (int x = 8; x < 12; ++x)
+                picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+        return picture;
+    }
+
+    static inline const QColor kPictureColour{200, 0, 200};
 
     CEnTabCtrl* tabs = nullptr;
 };
@@ -169,6 +199,101 @@ TEST_F(TabCtrlTest, LongTextEndsInsideTheTab)
     EXPECT_GT(InkCount(shot.copy(tab), text), 0);
     EXPECT_EQ(InkCount(shot.copy(QRect(tab.right() - 2, tab.top(), 3, tab.height())), text), 0);
     delete narrow;
+}
+
+TEST_F(TabCtrlTest, TabPictureSitsAtTheTextCornerAndLetsTheTabShowThrough)
+{
+    CEnTabCtrl* pictured = MakePictureTabs(QString(), 80);
+    // The pane edge takes the fill of the tab drawn last in the paint before.
+    Grab(pictured);
+    const QImage plain = Grab(pictured);
+    pictured->SetImageList({Picture()});
+    pictured->SetItemImage(1, 0);
+    const QImage shot = Grab(pictured);
+    // The text room of an unselected tab starts 3 pixels in and 3 down from its corner.
+    const QRect tab = pictured->GetItemRect(1);
+    const QRect square(tab.left() + 3, tab.top() + 3, 16, 16);
+    EXPECT_EQ(At(shot, square.left() + 5, square.top() + 5), kPictureColour);
+    EXPECT_EQ(At(shot, square.right(), square.bottom()), kPictureColour);
+    EXPECT_EQ(InkCount(shot, kPictureColour), InkCount(shot.copy(square), kPictureColour));
+    // Everywhere but the picture's opaque part the tab looks as it does without a picture.
+    const QRect seeThrough(square.topLeft() + QPoint(8, 8), QSize(4, 4));
+    int changed = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+        {
+            const bool opaquePart = square.contains(x, y) && !seeThrough.contains(x, y);
+            changed += !opaquePart && shot.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
+        }
+    EXPECT_EQ(changed, 0);
+    delete pictured;
+}
+
+struct PictureCase
+{
+    const char* name;
+    bool list;
+    int image;
+    bool picture;
+    bool textMoves;
+};
+
+TEST_F(TabCtrlTest, TabPictureTakesNineteenPixelsFromTheText)
+{
+    const PictureCase cases[] = {
+        {"no list, no index", false, -1, false, false},
+        {"a list, no index", true, -1, false, false},
+        {"an index, no list", false, 0, false, false},
+        {"a list and an index", true, 0, true, true},
+        {"an index beyond the list keeps the room", true, 3, false, true},
+    };
+    const QString text = QStringLiteral("Crossover");
+    // Room for the whole text without a picture (6 pixels of margins), too little beside one.
+    const int tabWidth = QFontMetrics(ProgramFont::Arial(20)).horizontalAdvance(text) + 10;
+    const QColor ink(229, 229, 229);
+    auto inkSpan = [&](const QImage& shot, const QRect& tab)
+    {
+        int first = shot.width();
+        int last = -1;
+        for (int y = tab.top(); y <= tab.bottom(); ++y)
+            for (int x = tab.left() + 4; x < tab.right() - 4; ++x)
+                if (At(shot, x, y) == ink)
+                {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair{first, last};
+    };
+    CEnTabCtrl* baseline = MakePictureTabs(text, tabWidth);
+    Grab(baseline);
+    const QImage plain = Grab(baseline);
+    const QRect tab = baseline->GetItemRect(1);
+    const auto [plainFirst, plainLast] = inkSpan(plain, tab);
+    ASSERT_LT(plainFirst, tab.left() + 3 + 19);
+    delete baseline;
+    for (const PictureCase& c : cases)
+    {
+        CEnTabCtrl* pictured = MakePictureTabs(text, tabWidth);
+        if (c.list)
+            pictured->SetImageList({Picture()});
+        pictured->SetItemImage(1, c.image);
+        Grab(pictured);
+        const QImage shot = Grab(pictured);
+        EXPECT_EQ(InkCount(shot, kPictureColour) > 0, c.picture) << c.name;
+        if (!c.textMoves)
+        {
+            EXPECT_EQ(shot, plain) << c.name;
+        }
+        else
+        {
+            const auto [first, last] = inkSpan(shot, tab);
+            EXPECT_GE(first, tab.left() + 3 + 19) << c.name;
+            EXPECT_LE(last, tab.right() - 3) << c.name;
+            // Shortened with an ellipsis to what is left: narrower than the whole word.
+            EXPECT_LT(last - first, plainLast - plainFirst) << c.name;
+        }
+        delete pictured;
+    }
 }
 
 struct CursorCase
