@@ -120,10 +120,18 @@ void CNumEdit::Notify()
 void CNumEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    FocusGained();
+}
+
+// Also run again after a double click, once the line edit's own word selection is done. A read-only
+// field needs nothing done for its caret: QLineEdit draws none while read-only.
+void CNumEdit::FocusGained()
+{
     SetActive(true);
     if (m_BuddySlider != nullptr)
         m_BuddySlider->SetActive(true);
-    selectAll();
+    if (!isReadOnly())
+        selectAll();
 }
 
 void CNumEdit::focusOutEvent(QFocusEvent* event)
@@ -143,10 +151,17 @@ void CNumEdit::focusOutEvent(QFocusEvent* event)
 
 void CNumEdit::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton)
+    {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
     // The owner hears of every press, before the field takes the focus.
     Notify();
     if (hasFocus())
     {
+        // The line edit places the caret and clears the selection; a read-only field draws no caret.
+        m_PressTookFocus = false;
         QLineEdit::mousePressEvent(event);
         return;
     }
@@ -159,7 +174,7 @@ void CNumEdit::mousePressEvent(QMouseEvent* event)
 void CNumEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     // The release of a focus-taking press must not undo the whole-text selection.
-    if (m_PressTookFocus)
+    if (m_PressTookFocus && event->button() == Qt::LeftButton)
     {
         m_PressTookFocus = false;
         event->accept();
@@ -171,5 +186,25 @@ void CNumEdit::mouseReleaseEvent(QMouseEvent* event)
 void CNumEdit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QLineEdit::mouseDoubleClickEvent(event);
-    QTimer::singleShot(0, this, [this] { selectAll(); });
+    // The focus-gain behaviour runs again once the double click is handled, so the whole text ends
+    // up selected instead of the word under the pointer. A field that lost the focus meanwhile is
+    // left inactive.
+    QTimer::singleShot(0, this,
+                       [this]
+                       {
+                           if (hasFocus())
+                               FocusGained();
+                       });
+}
+
+void CNumEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    // No drag selection in a read-only field, nor while the press that took the focus is held:
+    // that press left the whole text selected for overtyping and never reached the line edit.
+    if (isReadOnly() || m_PressTookFocus)
+    {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
 }

@@ -8,6 +8,9 @@
 //
 // While it has the focus the field is highlighted (black on light blue); otherwise it draws white
 // text over its owner's background. Its buddy slider shows the highlight together with it.
+//
+// A read-only field shows its value without a caret and without drag selection; on focus gain it
+// keeps whatever selection it has, where any other field selects its whole text for overtyping.
 
 #include "NumEditFormat.h"
 
@@ -49,8 +52,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void FocusGained();
     void ApplyLook();
     void RepaintOwner();
     void Notify();

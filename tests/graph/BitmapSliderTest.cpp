@@ -1,5 +1,6 @@
 #include "BitmapSlider.h"
 
+#include "ArtLibrary.h"
 #include "ControlId.h"
 #include "MessageRecorder.h"
 #include "PostUserMessage.h"
@@ -258,6 +259,65 @@ TEST_F(BitmapSliderTest, TakeFocusMessageGivesTheActiveLook)
     Posted();
     EXPECT_TRUE(slider->hasFocus());
     EXPECT_TRUE(slider->IsActiveLook());
+}
+
+// The faders as the windows set them up: track and thumb pictures, orientation and margins.
+struct FaderRow
+{
+    const char* name;
+    int track, activeTrack, thumb, activeThumb;
+    bool vertical;
+    int left, top, right, bottom;
+};
+
+TEST(BitmapSliderArt, EveryFaderOfTheWindowsFitsItsThumbOnItsTrack)
+{
+    const std::vector<FaderRow> rows{
+        {"channel gain", 283, 281, 218, 219, true, 4, 0, 5, 0},
+        {"master volume", 394, 357, 681, 681, false, 3, 3, 3, 0},
+        {"system word", 764, 763, 218, 219, true, 4, 5, 1, 1},
+        {"band gain", 420, 217, 218, 219, true, 4, 5, 1, 1},
+        {"source volume", 828, 829, 218, 219, true, 4, 0, 0, 0},
+        {"mix level", 745, 744, 740, 743, false, 0, 1, 2, 0},
+        {"delay", 852, 853, 740, 743, false, 0, 2, 1, 0},
+    };
+    ArtLibrary::ForgetMissing();
+    for (const FaderRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CBitmapSlider slider;
+        slider.SetVertical(row.vertical);
+        ASSERT_TRUE(slider.SetBitmapChannel(row.track, row.activeTrack, false, CBitmapSlider::kColourFromPixel,
+                                            0, 0));
+        ASSERT_TRUE(
+            slider.SetBitmapThumb(row.thumb, row.activeThumb, true, CBitmapSlider::kColourFromPixel, 0, 0));
+        slider.SetRange(0, 60, false);
+        slider.SetMargin(row.left, row.top, row.right, row.bottom);
+        const QImage track = ArtLibrary::Image(row.track).convertToFormat(QImage::Format_RGB32);
+        const QSize thumb = ArtLibrary::Size(row.thumb);
+        EXPECT_EQ(slider.size(), track.size());
+
+        // The thumb stays on the track at both ends, and it can travel.
+        const int along = row.vertical ? thumb.height() : thumb.width();
+        const int length = row.vertical ? track.height() : track.width();
+        const int across = row.vertical ? track.width() : track.height();
+        const int acrossStart = row.vertical ? row.left : row.top;
+        EXPECT_GE(slider.ValueToPixel(0) - along / 2, 0);
+        EXPECT_LE(slider.ValueToPixel(60) - along / 2 + along, length);
+        EXPECT_GT(slider.ValueToPixel(60), slider.ValueToPixel(0));
+        EXPECT_LE(acrossStart + (row.vertical ? thumb.width() : thumb.height()), across);
+
+        // Drawn, the thumb's keyed corner shows the track and its middle shows the grip.
+        slider.SetPos(30);
+        const QImage shot = slider.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int centre = slider.ValueToPixel(30);
+        const QPoint corner = row.vertical ? QPoint(row.left, centre - thumb.height() / 2)
+                                           : QPoint(centre - thumb.width() / 2, row.top);
+        EXPECT_EQ(shot.pixel(corner), track.pixel(corner));
+        const QPoint middle = corner + QPoint(thumb.width() / 2, thumb.height() / 2 - 2);
+        EXPECT_NE(shot.pixel(middle), track.pixel(middle));
+    }
+    EXPECT_TRUE(ArtLibrary::MissingIds().empty());
 }
 
 TEST_F(BitmapSliderTest, MissingArtIsRefused)

@@ -1,5 +1,6 @@
 #include "FStatic.h"
 
+#include "ArtLibrary.h"
 #include "DataDefine.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
@@ -8,10 +9,12 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,6 +28,7 @@ constexpr int kHeight = 330;
 constexpr int kChannel = 1;
 constexpr int kBand5 = 4;
 const QColor kBackground(10, 10, 10);
+const QColor kAxisText(100, 100, 100);
 const QColor kGrid(62, 62, 65);
 const QColor kMarker(248, 180, 28);
 
@@ -59,6 +63,7 @@ protected:
     CFilter& Band(int i) { return *model->GetOutData(kChannel)->GetBand(i); }
     QImage Shot() { return graph->grab().toImage(); }
     static QPoint Centre(const GraphRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+    static QRect ToQRect(const GraphRect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
     // Band 5 at 1 kHz and +10 dB, drawn.
     void RaiseBand5()
     {
@@ -118,6 +123,43 @@ TEST_F(FStaticTest, DottedGridStaysInsideThePlot)
     EXPECT_NE(shot.pixelColor(677, 311), kGrid);
     EXPECT_NE(shot.pixelColor(678, 30), kGrid);
     EXPECT_EQ(shot.pixelColor(678, 30), kBackground);
+}
+
+// The watermark lies in its own box at (220, 60), under the grid, and only in the output view.
+TEST_F(FStaticTest, WatermarkLiesUnderTheGridInItsBox)
+{
+    ArtLibrary::ForgetMissing();
+    graph->SelectOutputChannel(kChannel);
+    // Nothing but the plot ground, the logo's faint lettering and the grid in rows 100 to 140
+    // (the flat curve and the markers run along row 160).
+    const QImage shot = Shot();
+    const QRect box(220, 60, 460, 109);
+    int lettering = 0;
+    for (int y = 100; y < 140; ++y)
+        for (int x = 36; x < 750; ++x)
+        {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (pixel == kBackground || pixel == kGrid)
+                continue;
+            EXPECT_TRUE(box.contains(x, y)) << x << "," << y;
+            EXPECT_LT(pixel.lightness(), kGrid.lightness()) << x << "," << y;
+            ++lettering;
+        }
+    EXPECT_GT(lettering, 500);
+    // The 1 kHz line crosses the lettering as densely dotted as it runs below the box.
+    auto gridDots = [&](int top)
+    {
+        int dots = 0;
+        for (int y = top; y < top + 40; ++y)
+            dots += shot.pixelColor(439, y) == kGrid ? 1 : 0;
+        return dots;
+    };
+    int crossed = 0;
+    for (int y = 100; y < 140; ++y)
+        crossed += shot.pixelColor(439, y) != kGrid && shot.pixelColor(439, y) != kBackground ? 1 : 0;
+    EXPECT_GT(crossed, 0); // the column does run through a letter
+    EXPECT_NEAR(gridDots(100), gridDots(200), 1);
+    EXPECT_TRUE(ArtLibrary::MissingIds().empty());
 }
 
 TEST_F(FStaticTest, FlatCurveRunsAlongTheZeroDbRowInTheChannelColour)
@@ -260,6 +302,164 @@ TEST_F(FStaticTest, LeavingACrossoverMarkerWithoutDraggingDropsIt)
     graph->TrackMouse({at.x() + 200, 20});
     EXPECT_EQ(graph->GetCurrentFilter(), nullptr);
     EXPECT_FALSE(graph->IsHovered());
+}
+
+struct AxisTextRow
+{
+    const char* text;
+    int x;
+    int y;
+};
+
+// Axis texts are drawn with their boxes' top left corners where they belong: the ink of each starts
+// where the font puts a glyph's ink in a box at that corner, in the axis colour.
+TEST_F(FStaticTest, AxisTextsSitAtTheirPlacesInTheAxisColour)
+{
+    // Band 1's marker sits on the 0 dB row at 20 Hz, over the "0dB" text: move it away.
+    Band(0).SetFrequency(2000, 0);
+    graph->SelectOutputChannel(kChannel);
+    // Plot height 300: rows at k x 37 + 3; frequency labels along the bottom edge (y 310).
+    const std::vector<AxisTextRow> rows{
+        {"+20", 6, 5},     {"+15", 6, 40},   {"+10", 6, 77},    {"+5", 6, 114},    {"0dB", 6, 151},
+        {"-5", 6, 188},    {"-10", 6, 225},  {"-15", 6, 262},   {"-20", 6, 300},   {"20", 30, 310},
+        {"100", 191, 310}, {"1K", 431, 310}, {"10K", 667, 310}, {"20K", 734, 310},
+    };
+    const QImage shot = Shot();
+    const QFontMetrics metrics(graph->font());
+    for (const AxisTextRow& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        const QRect ink = metrics.tightBoundingRect(QString::fromLatin1(row.text))
+                              .translated(row.x, row.y + metrics.ascent());
+        // The axis texts are grey on the background, anti-aliased towards it; the grid's last line
+        // along the plot's bottom edge is not grey, so it does not count as ink.
+        const QRect window = ink.adjusted(-3, -3, 3, 3).intersected(QRect(0, 0, kWidth, kHeight));
+        QRect found;
+        int exact = 0;
+        for (int y = window.top(); y <= window.bottom(); ++y)
+        {
+            for (int x = window.left(); x <= window.right(); ++x)
+            {
+                const QColor p = shot.pixelColor(x, y);
+                if (p == kBackground || p.red() != p.green() || p.green() != p.blue())
+                    continue;
+                EXPECT_LE(p.red(), 100) << x << "," << y;
+                found |= QRect(x, y, 1, 1);
+                exact += p == kAxisText ? 1 : 0;
+            }
+        }
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_NEAR(found.left(), ink.left(), 1);
+        EXPECT_NEAR(found.top(), ink.top(), 1);
+        EXPECT_GT(exact, 0);
+    }
+}
+
+struct BandLabelRow
+{
+    const char* name;
+    bool hover;    // band 5 touched by the pointer, so it is the current filter
+    int highlight; // the index given to Redraw, when the band is not hovered
+    bool shown;
+};
+
+// The label of the highlighted band is written in white, centred in the band's label rectangle.
+TEST_F(FStaticTest, HighlightedBandLabelIsWhiteAndCentredInItsRectangle)
+{
+    const std::vector<BandLabelRow> rows{
+        {"touched by the pointer", true, -1, true},
+        {"highlighted by index", false, kBand5, true},
+        {"nothing touched yet", false, -1, false},
+    };
+    for (const BandLabelRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        graph->SelectOutputChannel(kChannel);
+        RaiseBand5();
+        const QPoint at = Centre(Band(kBand5).GetPointHandle());
+        if (row.hover)
+            graph->TrackMouse({at.x(), at.y()});
+        else
+            graph->Redraw(row.highlight);
+        const QImage shot = Shot();
+        const QRect label = ToQRect(Band(kBand5).GetLabelRect());
+        // The label's ink anywhere near it (white, anti-aliased towards what lies under it: nothing
+        // else there is that bright), beyond the band's own marker text above it.
+        const QRect near = label.adjusted(-6, -6, 6, 6);
+        QRect ink;
+        int inside = 0;
+        int white = 0;
+        for (int y = near.top(); y <= near.bottom(); ++y)
+        {
+            for (int x = near.left(); x <= near.right(); ++x)
+            {
+                const QColor p = shot.pixelColor(x, y);
+                if (std::min({p.red(), p.green(), p.blue()}) < 160)
+                    continue;
+                ink |= QRect(x, y, 1, 1);
+                inside += label.contains(x, y) ? 1 : 0;
+                white += p == QColor(Qt::white) ? 1 : 0;
+            }
+        }
+        if (!row.shown)
+        {
+            EXPECT_TRUE(ink.isEmpty());
+            continue;
+        }
+        ASSERT_GT(inside, 100);
+        EXPECT_GT(white, 0);
+        EXPECT_TRUE(label.contains(ink));
+        EXPECT_NEAR(ink.center().x(), label.center().x(), 2);
+        EXPECT_NEAR(ink.center().y(), label.center().y(), 2);
+    }
+}
+
+struct BandwidthHandleRow
+{
+    const char* name;
+    int type;
+    int geq;
+    bool drawn;
+};
+
+// The current band's bandwidth handles are discs in the marker colour, for a peaking band that is
+// not a GEQ band only.
+TEST_F(FStaticTest, BandwidthHandlesOfTheCurrentPeakingBandOnly)
+{
+    const std::vector<BandwidthHandleRow> rows{
+        {"peaking", kPeaking, 0, true},
+        {"GEQ band", kPeaking, 1, false},
+        {"low shelf", kLowShelf, 0, false},
+    };
+    for (const BandwidthHandleRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        graph->SelectOutputChannel(kChannel);
+        Band(kBand5).SetType(row.type);
+        Band(kBand5).SetGeq(row.geq);
+        RaiseBand5();
+        const QPoint at = Centre(Band(kBand5).GetPointHandle());
+        graph->TrackMouse({at.x(), at.y()});
+        ASSERT_EQ(graph->GetCurrentFilter(), &Band(kBand5));
+        const QImage shot = Shot();
+        for (const GraphRect& handle : {Band(kBand5).GetLeftHandle(), Band(kBand5).GetRightHandle()})
+        {
+            const QPoint c = Centre(handle);
+            EXPECT_EQ(shot.pixelColor(c) == kMarker, row.drawn) << c.x() << "," << c.y();
+            if (!row.drawn)
+                continue;
+            // A disc across the handle's rectangle: its middle row and column run edge to edge, its
+            // corners stay out.
+            EXPECT_EQ(shot.pixelColor(handle.left + 1, c.y()), kMarker);
+            EXPECT_EQ(shot.pixelColor(handle.right - 2, c.y()), kMarker);
+            EXPECT_EQ(shot.pixelColor(c.x(), handle.top + 1), kMarker);
+            EXPECT_EQ(shot.pixelColor(c.x(), handle.bottom - 2), kMarker);
+            EXPECT_NE(shot.pixelColor(handle.left, handle.top), kMarker);
+            EXPECT_NE(shot.pixelColor(handle.right - 1, handle.bottom - 1), kMarker);
+            EXPECT_NE(shot.pixelColor(handle.left - 2, c.y()), kMarker);
+            EXPECT_NE(shot.pixelColor(handle.right + 1, c.y()), kMarker);
+        }
+    }
 }
 
 } // namespace

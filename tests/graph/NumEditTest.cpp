@@ -6,11 +6,17 @@
 #include "GermanLocale.h"
 #include "MessageSink.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,18 +68,175 @@ protected:
     std::vector<std::string> boxes;
 };
 
-TEST_F(NumEditTest, EveryPressNotifiesAndTheFirstLeavesTheTextSelected)
+TEST_F(NumEditTest, EveryPressNotifiesBeforeTheFocusAndTheFirstLeavesTheTextSelected)
 {
     Field(NUMMODE_FREQUENCY_HZ, 20, 20000, 1000);
     other->setFocus();
-    QSignalSpy commands(edit, &CNumEdit::Command);
+    std::vector<int> ids;
+    std::vector<bool> focusedWhenTold;
+    QObject::connect(edit, &CNumEdit::Command, edit,
+                     [&](int id)
+                     {
+                         ids.push_back(id);
+                         focusedWhenTold.push_back(edit->hasFocus());
+                     });
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
-    ASSERT_EQ(commands.size(), 1);
-    EXPECT_EQ(commands.at(0).at(0).toInt(), kEditId);
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->selectedText(), QString("1000Hz"));
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
-    EXPECT_EQ(commands.size(), 2);
+    EXPECT_FALSE(edit->hasSelectedText()); // the second click placed the caret
+    QTest::mouseClick(edit, Qt::RightButton, Qt::NoModifier, QPoint(5, 10));
+    EXPECT_EQ(ids, (std::vector<int>{kEditId, kEditId}));
+    EXPECT_EQ(focusedWhenTold, (std::vector<bool>{false, true}));
+}
+
+// The pixels of the field while it has the focus, its caret drawn without blinking.
+class SteadyCaret
+{
+public:
+    SteadyCaret() : m_FlashTime(QGuiApplication::styleHints()->cursorFlashTime())
+    {
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    }
+    ~SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(m_FlashTime); }
+    SteadyCaret(const SteadyCaret&) = delete;
+    SteadyCaret& operator=(const SteadyCaret&) = delete;
+
+private:
+    int m_FlashTime;
+};
+
+// The columns where two pictures of the same field differ, with the rows each one spans.
+std::map<int, int> DifferingColumns(const QImage& a, const QImage& b)
+{
+    std::map<int, int> rows;
+    for (int x = 0; x < a.width(); ++x)
+        for (int y = 0; y < a.height(); ++y)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++rows[x];
+    return rows;
+}
+
+struct CaretRow
+{
+    const char* name;
+    bool readOnly;
+    // Puts the caret at one place, then at another, on a focused field with nothing selected.
+    std::function<void(CNumEdit*)> first;
+    std::function<void(CNumEdit*)> second;
+};
+
+TEST_F(NumEditTest, AReadOnlyFieldDrawsNoCaretWhereAnEditableOneDoes)
+{
+    const auto click = [](int x) {
+        return [x](CNumEdit* e) { QTest::mouseClick(e, Qt::LeftButton, {}, {x, 10}); };
+    };
+    const auto key = [](Qt::Key k) { return [k](CNumEdit* e) { QTest::keyClick(e, k); }; };
+    const std::vector<CaretRow> rows{
+        {"keys", false, key(Qt::Key_Home), key(Qt::Key_End)},
+        {"keys", true, key(Qt::Key_Home), key(Qt::Key_End)},
+        {"clicks into the focused field", false, click(2), click(60)},
+        {"clicks into the focused field", true, click(2), click(60)},
+    };
+    const SteadyCaret steady;
+    for (const CaretRow& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.name) + (row.readOnly ? ", read-only" : ", editable"));
+        other->setFocus();
+        Field(NUMMODE_FREQUENCY_HZ, 20, 20000, 1000);
+        edit->setReadOnly(row.readOnly);
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+        ASSERT_TRUE(edit->hasFocus());
+        // Focus gain selects the whole text of an editable field only.
+        EXPECT_EQ(edit->hasSelectedText(), !row.readOnly);
+        row.first(edit);
+        const QImage atFirst = edit->grab().toImage();
+        row.second(edit);
+        const QImage atSecond = edit->grab().toImage();
+        EXPECT_FALSE(edit->hasSelectedText());
+        const std::map<int, int> columns = DifferingColumns(atFirst, atSecond);
+        if (row.readOnly)
+        {
+            EXPECT_TRUE(columns.empty()) << "a caret column at x = " << columns.begin()->first;
+            continue;
+        }
+        // The editable field's caret is a thin upright line at each of the two places.
+        const int tall = edit->fontMetrics().height() / 2;
+        int caretColumns = 0;
+        for (const auto& [x, count] : columns)
+            caretColumns += count >= tall ? 1 : 0;
+        EXPECT_GE(caretColumns, 2);
+        EXPECT_LE(columns.size(), 6u);
+    }
+    edit->setReadOnly(false);
+}
+
+struct DragRow
+{
+    bool readOnly;
+    bool focusedBefore;
+    QString selected;
+};
+
+TEST_F(NumEditTest, DraggingSelectsOnlyInAFocusedEditableField)
+{
+    const std::vector<DragRow> rows{
+        {false, true, "1000"},    // an ordinary drag selection
+        {true, true, ""},         // none in a read-only field
+        {false, false, "1000Hz"}, // the focus-taking press keeps the whole text selected
+        {true, false, ""},        // a read-only field selects nothing on focus gain
+    };
+    for (const DragRow& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "read-only " << row.readOnly << ", focused " << row.focusedBefore);
+        other->setFocus();
+        Field(NUMMODE_FREQUENCY_HZ, 20, 20000, 1000);
+        edit->setReadOnly(row.readOnly);
+        if (row.focusedBefore)
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+        const int afterDigits = 2 + edit->fontMetrics().horizontalAdvance("1000");
+        QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, QPoint(0, 10));
+        for (int x = 4; x <= afterDigits; x += 4)
+            QTest::mouseMove(edit, QPoint(x, 10));
+        QTest::mouseMove(edit, QPoint(afterDigits, 10));
+        QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, QPoint(afterDigits, 10));
+        EXPECT_EQ(edit->selectedText(), row.selected);
+    }
+    edit->setReadOnly(false);
+}
+
+struct DoubleClickRow
+{
+    bool readOnly;
+    QString selected;
+};
+
+// A double click selects the word under the pointer first; then the field runs its focus-gain
+// behaviour again: active look back on, and the whole text selected unless the field is read-only.
+TEST_F(NumEditTest, DoubleClickRunsTheFocusGainAgain)
+{
+    for (const DoubleClickRow& row : {DoubleClickRow{false, "12 34 Hz"}, DoubleClickRow{true, "12"}})
+    {
+        SCOPED_TRACE(testing::Message() << "read-only " << row.readOnly);
+        other->setFocus();
+        edit->setReadOnly(row.readOnly);
+        edit->setText("12 34 Hz");
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+        ASSERT_TRUE(edit->hasFocus());
+        edit->SetActive(false);
+        const QPoint onTwelve(2 + edit->fontMetrics().horizontalAdvance("12") / 2, 10);
+        QSignalSpy commands(edit, &CNumEdit::Command);
+        // A real double click: press, release, then a press that is also the double click.
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, onTwelve);
+        QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, onTwelve);
+        QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, onTwelve);
+        QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, onTwelve);
+        EXPECT_EQ(edit->selectedText(), QString("12")); // the line edit's own word selection
+        EXPECT_EQ(commands.size(), 2);                  // one per press
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->IsActive(); }, 5000));
+        EXPECT_EQ(edit->selectedText(), row.selected);
+    }
+    edit->setReadOnly(false);
 }
 
 TEST_F(NumEditTest, PressAfterTypingGivesTheOwnerTheSilentReading)
@@ -204,6 +367,45 @@ TEST_F(NumEditTest, MouseOnAnArrowThatCannotMoveSendsNothing)
     QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, QPoint(8, 17));
     EXPECT_EQ(commands.size(), 1);
     EXPECT_EQ(edit->GetValue(), 47);
+}
+
+// While an arrow is held the field follows every step, but the owner hears at most every 400 ms and
+// once more on release; how many steps the held arrow makes is the platform's auto-repeat.
+TEST_F(NumEditTest, HeldArrowNotifiesAtMostEvery400MsAndOnceMoreOnRelease)
+{
+    Field(NUMMODE_INTEGER, 0, 1000, 0);
+    spin->setGeometry(100, 10, 16, 20);
+    std::vector<int> shown;
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [&](const QString& t) { shown.push_back(t.toInt()); });
+    std::vector<int> told; // the value the owner reads on each notification
+    QObject::connect(spin, &CNumSpin::Command, spin,
+                     [&](int id)
+                     {
+                         EXPECT_EQ(id, kSpinId);
+                         told.push_back(spin->GetPos());
+                     });
+    const QPoint upArrow(spin->width() / 2, spin->height() / 4);
+    QElapsedTimer held;
+    held.start();
+    QTest::mousePress(spin, Qt::LeftButton, Qt::NoModifier, upArrow);
+    EXPECT_EQ(shown, std::vector<int>{1}); // the press steps at once, but tells nobody yet
+    EXPECT_TRUE(told.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() >= 2; }, 5000));
+    // Let the value move on past the last notification, so the release has something to tell.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->text().toInt() > told.back(); }, 5000));
+    const qint64 heldMs = held.elapsed();
+    const std::size_t whileHeld = told.size();
+    QTest::mouseRelease(spin, Qt::LeftButton, Qt::NoModifier, upArrow);
+    EXPECT_LE(static_cast<qint64>(whileHeld), heldMs / 400 + 1) << heldMs << " ms";
+    ASSERT_EQ(told.size(), whileHeld + 1);
+    // The field showed every step, one unit at a time, and the owner read the last one on release.
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], shown[i - 1] + 1) << i;
+    EXPECT_GE(shown.size(), told.size());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), shown.back());
+    EXPECT_EQ(edit->GetValue(), shown.back());
 }
 
 } // namespace
