@@ -287,8 +287,8 @@ TEST(BitmapSliderArt, EveryFaderOfTheWindowsFitsItsThumbOnItsTrack)
         SCOPED_TRACE(row.name);
         CBitmapSlider slider;
         slider.SetVertical(row.vertical);
-        ASSERT_TRUE(slider.SetBitmapChannel(row.track, row.activeTrack, false, CBitmapSlider::kColourFromPixel,
-                                            0, 0));
+        ASSERT_TRUE(slider.SetBitmapChannel(row.track, row.activeTrack, false,
+                                            CBitmapSlider::kColourFromPixel, 0, 0));
         ASSERT_TRUE(
             slider.SetBitmapThumb(row.thumb, row.activeThumb, true, CBitmapSlider::kColourFromPixel, 0, 0));
         slider.SetRange(0, 60, false);
