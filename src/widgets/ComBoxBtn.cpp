@@ -170,10 +170,7 @@ void CComBoxBtn::ShowList()
     const QRect workArea = screen != nullptr ? screen->availableGeometry() : QRect();
     m_PopupRect = DropListRules::PopupRect(button, m_PopupWidth, List()->GetCount(), List()->GetItemHeight(),
                                            kMaxPopupHeight, workArea);
-    m_Popup->setGeometry(m_PopupRect);
-    m_Popup->show();
-    m_Popup->raise();
-    List()->setFocus(Qt::PopupFocusReason);
+    m_Popup->ShowAt(m_PopupRect);
 }
 
 void CComBoxBtn::mousePressEvent(QMouseEvent* event)

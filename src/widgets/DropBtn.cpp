@@ -144,11 +144,7 @@ void CDropBtn::ShowList()
     const QRect button(mapToGlobal(QPoint(0, 0)), size());
     m_PopupRect = DropListRules::PopupRectBelow(button, m_PopupWidth, List()->GetCount(),
                                                 List()->GetItemHeight(), kMaxPopupHeight);
-    m_Popup->setGeometry(m_PopupRect);
-    m_Popup->show();
-    m_Popup->raise();
-    // The button took the focus before the press reached it; the open list is where keys belong.
-    List()->setFocus(Qt::PopupFocusReason);
+    m_Popup->ShowAt(m_PopupRect);
 }
 
 void CDropBtn::mousePressEvent(QMouseEvent* event)

@@ -17,6 +17,15 @@ CDropWnd::CDropWnd(QWidget* owner)
     connect(m_List, &CDropListBox::Cancelled, this, &CDropWnd::OnCancelled);
 }
 
+void CDropWnd::ShowAt(const QRect& rect)
+{
+    setGeometry(rect);
+    show();
+    raise();
+    // The button took the focus before the press reached it; the open list is where keys belong.
+    m_List->setFocus(Qt::PopupFocusReason);
+}
+
 void CDropWnd::OnPicked(int index)
 {
     m_Picking = true;

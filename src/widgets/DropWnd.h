@@ -21,6 +21,8 @@ public:
     explicit CDropWnd(QWidget* owner);
 
     CDropListBox* List() const { return m_List; }
+    // Shows the popup over rect (screen coordinates) with the keyboard in its list.
+    void ShowAt(const QRect& rect);
     QObject* Owner() const { return m_Owner; }
 
 protected:
