@@ -220,6 +220,18 @@ constexpr std::array kArt{
 
     // The watermark behind the response graph's curves.
     ArtEntry{.id = 780, .width = 460, .height = 109, .kind = Wordmark, .english = "QAD-320-PRO"},
+
+    // The program's windows, one file each, so that a window's pictures sit together.
+#include "art/MainView.inc"
+#include "art/TransferDlg.inc"
+#include "art/OutputDlg.inc"
+#include "art/DelayDlg.inc"
+#include "art/MixDlg.inc"
+#include "art/CurSysDlg.inc"
+#include "art/PresetDlgs.inc"
+#include "art/LinkDlgs.inc"
+#include "art/SystemDlgs.inc"
+#include "art/DataViewDlg.inc"
 };
 
 } // namespace

@@ -2,3 +2,4 @@
 
 QPointer<QObject> g_PresetLoadDlg;
 QPointer<QObject> g_PresetSaveDlg;
+QPointer<QWidget> g_ProgramDlg;

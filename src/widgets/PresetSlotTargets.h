@@ -6,6 +6,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 extern QPointer<QObject> g_PresetLoadDlg;
 extern QPointer<QObject> g_PresetSaveDlg;
+
+// The open preset manager dialog, null while none is open. While it is set, the transfer popup
+// disables it instead of the main view.
+extern QPointer<QWidget> g_ProgramDlg;

@@ -1,0 +1,96 @@
+#include "ViewServices.h"
+
+#include "DataDefine.h"
+#include "DeviceConnection.h"
+#include "KVR6Doc.h"
+#include "NameField.h"
+#include "NumberFormat.h"
+
+CViewServices* g_MainView = nullptr;
+int g_CurrentChannel = 0;
+std::uint8_t g_ViewLinkGroup[6] = {255, 255, 255, 255, 255, 255};
+std::uint8_t g_ViewLinkMode[6] = {255, 255, 255, 255, 255, 255};
+int g_DelayUnit = 0;
+int g_ProductMode = 1;
+
+CViewServices::CViewServices(QWidget* parent) : QWidget(parent) {}
+
+CViewServices::~CViewServices()
+{
+    if (g_MainView == this)
+        g_MainView = nullptr;
+}
+
+CKTV_Data* CViewServices::GetModel()
+{
+    CKVR6Doc* document = GetDocument();
+    return document != nullptr ? &document->GetData() : nullptr;
+}
+
+void CViewServices::DownloadPreset(int preset, int packFirst)
+{
+    if (CDeviceConnection* link = Connection())
+        link->DownloadPreset(preset, packFirst);
+}
+
+void CViewServices::UploadPreset(int preset)
+{
+    if (CDeviceConnection* link = Connection())
+        link->UploadPreset(preset);
+}
+
+void CViewServices::DownloadAll()
+{
+    if (CDeviceConnection* link = Connection())
+        link->DownloadAll();
+}
+
+void CViewServices::SendCommand(int subCommand, int value)
+{
+    if (CDeviceConnection* link = Connection())
+        link->SendCommand(subCommand, value);
+}
+
+void CViewServices::MuteLinkGroup(int channel, int mute)
+{
+    if (CDeviceConnection* link = Connection())
+        link->MuteLinkGroup(channel, mute);
+}
+
+void CViewServices::MuteAroundSend(int channel, int /*ignored*/)
+{
+    if (CDeviceConnection* link = Connection())
+        link->MuteAroundSend(channel, false);
+}
+
+void CViewServices::GroupSendHook(int /*phase*/) {}
+
+void CViewServices::ShowCurrentPresetName()
+{
+    ShowPresetName(QString::fromStdString(GbkToUtf8(BytesToString(g_CurrentPreset.name, kPresetNameBytes))));
+}
+
+QString CViewServices::FormatDelay(int delay)
+{
+    const double ms = delay / 48.0;
+    const bool zh = g_Language != 0;
+    switch (g_DelayUnit)
+    {
+    case 0:
+        return QString::fromStdString(FormatFixed(ms, 3)) +
+               (zh ? QStringLiteral("毫秒") : QStringLiteral("MS"));
+    case 1:
+        return QString::fromStdString(FormatFixed(ms * 0.346 * 3.28 * 12, 2)) +
+               (zh ? QStringLiteral("英寸") : QStringLiteral("INCH"));
+    case 2:
+        return QString::fromStdString(FormatFixed(ms * 0.346 * 100, 2)) +
+               (zh ? QStringLiteral("厘米") : QStringLiteral("CM"));
+    default:
+        return {};
+    }
+}
+
+void CViewServices::SetConnectButtonBitmap(bool connected)
+{
+    m_bConnected = connected ? 1 : 0;
+}

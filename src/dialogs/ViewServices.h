@@ -1,0 +1,119 @@
+#pragma once
+
+// What the editor dialogs use of the main view: its state flags, the controls of its own that the
+// output editor drives, its device operations and the view operations the dialogs call back. The
+// main view (CKVR6View) derives from it; dialog tests derive a small view of their own, so every
+// dialog builds and is tested without the main window.
+//
+// The device operations are the connection's own (CDeviceConnection): the view forwards them and
+// holds no protocol logic. Everything here runs on the user-interface thread.
+
+#include "ConnectionView.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class CBitButton;
+class CDeviceConnection;
+class CEnTabCtrl;
+class CFStatic;
+class CGradientProgressCtrl;
+class CKTV_Data;
+class CKVR6Doc;
+class CXPButton;
+
+class CViewServices : public QWidget, public ConnectionView
+{
+    Q_OBJECT
+
+public:
+    explicit CViewServices(QWidget* parent = nullptr);
+    ~CViewServices() override;
+
+    // ---- State the dialogs read ----------------------------------------------------------------
+    // 1 while the device link is open; follows the connection (SetConnectButtonBitmap).
+    int m_bConnected = 0;
+    // 1 left-and-right subwoofer mode, 0 centre output mode.
+    int m_bDualSub = 1;
+    // 1 unlocked (editing controls shown), 0 locked.
+    int m_bUnlocked = 1;
+    // Frames of the batch being queued; its final value is the progress range.
+    int m_nBatchCount = 0;
+    // 1 while the preset load dialog was opened last, 2 for the save dialog, 0 otherwise.
+    int m_nPresetDlgMode = 0;
+    // The open preset quick-select popup, or null; the popup clears it when it closes.
+    QPointer<QWidget> m_pSourceChangeDlg;
+
+    // ---- The document and the link -------------------------------------------------------------
+    virtual CKVR6Doc* GetDocument() = 0;
+    CKTV_Data* GetModel();
+    // The device link the operations below go through; null while the view has none.
+    virtual CDeviceConnection* Connection() = 0;
+
+    // ---- Controls of the view that the dialogs reach (null when the view has none) -------------
+    virtual CFStatic* Graph() = 0;                 // response graph 1000
+    virtual CBitButton* AllBypassButton() = 0;     // all-bands bypass 2388
+    virtual CXPButton* EqModeButton() = 0;         // equaliser mode 2306
+    virtual CEnTabCtrl* OutputFrame() = 0;         // tab frame 1368, the output editor's parent
+    virtual CGradientProgressCtrl* Progress() = 0; // m_Progress, bar 1414
+    // Any control of the view by its id (placement of the modeless windows); null when none.
+    virtual QWidget* Control(int id) = 0;
+
+    // ---- Device operations, forwarded to the connection ----------------------------------------
+    void DownloadPreset(int preset, int packFirst);
+    void UploadPreset(int preset);
+    void DownloadAll();
+    void SendCommand(int subCommand, int value);
+    void MuteLinkGroup(int channel, int mute);
+    virtual void MuteAroundSend(int channel, int ignored);
+    // Called with 1 before and 0 after a link-group mute-and-resend sequence; does nothing.
+    void GroupSendHook(int phase);
+
+    // ---- View operations the dialogs call ------------------------------------------------------
+    virtual void ApplyLanguage() = 0;
+    // Shows the first 13 characters of name in the preset name label and, after the model prefix,
+    // in the title label.
+    virtual void ShowPresetName(const QString& name) = 0;
+    // ShowPresetName of the live image's preset name.
+    void ShowCurrentPresetName();
+    virtual void RefreshRoutingButtons() = 0;
+    virtual void ShowPositionDelays() = 0;
+    virtual void SelectListeningPosition(int position, int send) = 0;
+    virtual void ResetGroupEq() = 0;
+    virtual void ResetGroupEqAfterModeChange() = 0;
+    virtual void ShiftGroupHighPass(int deltaHz) = 0;
+    virtual void ShiftGroupLowPass(int deltaHz) = 0;
+    virtual void SetModelVariant(int flag) = 0;
+    virtual void ShowLockedLayout(int show) = 0;
+    // File commands: 1 done, 0 cancelled or failed (the message shown).
+    virtual int DoLoadPresetFile() = 0;
+    virtual int DoSavePresetFile() = 0;
+    virtual int DoLoadAllPresetsFile() = 0;
+    // Chooses the all-presets file, then reads presets 1..6 from the device; the file is written
+    // when the last one has arrived. 0 when not connected (message shown) or cancelled.
+    virtual int UploadAllToFile() = 0;
+
+    // A delay of the device (steps of 1/48 ms) as text in the unit g_DelayUnit and the language
+    // g_Language: "%0.3fMS", "%0.2fINCH", "%0.2fCM" (Chinese 毫秒, 英寸, 厘米); another unit
+    // gives "".
+    static QString FormatDelay(int delay);
+
+    // ConnectionView: keeps m_bConnected with the link.
+    void SetConnectButtonBitmap(bool connected) override;
+};
+
+// The one main view; null while none exists.
+extern CViewServices* g_MainView;
+// The selected output channel 0..5: the output editor's channel.
+extern int g_CurrentChannel;
+// The view link group 1..6 of each output channel, 255 for none, and what each channel's view
+// link couples: 0 crossover and equaliser, 1 output level only, 2 link only, 255 none.
+extern std::uint8_t g_ViewLinkGroup[6];
+extern std::uint8_t g_ViewLinkMode[6];
+// The main view's delay display unit: 0 ms, 1 inch, 2 cm.
+extern int g_DelayUnit;
+// The product mode that selects the view's set-up; 1 in the running program.
+extern int g_ProductMode;

@@ -1,0 +1,40 @@
+#pragma once
+
+// The one way the program runs a popup menu. A menu is a plain description (entries with their
+// command ids, texts, check marks and submenus); the program runs it as a QMenu at a screen
+// position, tests install a port that picks an entry by command id, so no menu ever waits for a
+// person there.
+
+#include <QPoint>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+struct MenuEntry
+{
+    int command = 0; // 0 with an empty text: a separator
+    QString text;
+    bool enabled = true;
+    bool checked = false;
+    std::vector<MenuEntry> submenu; // non-empty: the entry opens this submenu
+
+    static MenuEntry Separator() { return {}; }
+    bool IsSeparator() const { return command == 0 && text.isEmpty() && submenu.empty(); }
+};
+
+class PopupMenuPort
+{
+public:
+    virtual ~PopupMenuPort() = default;
+    // The command id of the entry picked, 0 when the menu was dismissed.
+    virtual int Run(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* parent) = 0;
+
+    static PopupMenuPort& Current();
+    // nullptr goes back to the QMenu one. The caller keeps port alive while installed.
+    static void Install(PopupMenuPort* port);
+};
+
+// Runs a menu through the current port.
+int RunPopupMenu(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* parent);

@@ -1,0 +1,125 @@
+#pragma once
+
+// Test answers for the program's message boxes, popup menus and file dialogs: each records what
+// the program asked and answers from a script, so no test ever waits for a person. Install one
+// for the length of a test; it uninstalls itself when it goes.
+
+#include "FileDialogPort.h"
+#include "MessageBoxPort.h"
+#include "PopupMenuPort.h"
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+class ScriptedMessageBoxes : public MessageBoxPort
+{
+public:
+    ScriptedMessageBoxes() { MessageBoxPort::Install(this); }
+    ~ScriptedMessageBoxes() override { MessageBoxPort::Install(nullptr); }
+    ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
+    ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
+
+    // The next boxes are answered with these results in turn; once they are used up every box
+    // gets the first button it has (OK or Yes).
+    void Answer(std::initializer_list<int> results) { m_Answers.insert(m_Answers.end(), results); }
+
+    int Show(const Request& request) override
+    {
+        shown.push_back(request);
+        if (!m_Answers.empty())
+        {
+            const int result = m_Answers.front();
+            m_Answers.pop_front();
+            return result;
+        }
+        return request.buttons == Ok || request.buttons == OkCancel ? IdOk : IdYes;
+    }
+
+    std::vector<QString> Texts() const
+    {
+        std::vector<QString> texts;
+        for (const Request& r : shown)
+            texts.push_back(r.text);
+        return texts;
+    }
+
+    std::vector<Request> shown;
+
+private:
+    std::deque<int> m_Answers;
+};
+
+class ScriptedMenus : public PopupMenuPort
+{
+public:
+    ScriptedMenus() { PopupMenuPort::Install(this); }
+    ~ScriptedMenus() override { PopupMenuPort::Install(nullptr); }
+    ScriptedMenus(const ScriptedMenus&) = delete;
+    ScriptedMenus& operator=(const ScriptedMenus&) = delete;
+
+    // The next menus pick these command ids in turn (0 dismisses); afterwards menus are dismissed.
+    void Pick(std::initializer_list<int> commands) { m_Picks.insert(m_Picks.end(), commands); }
+
+    struct Shown
+    {
+        std::vector<MenuEntry> entries;
+        QPoint position;
+    };
+
+    int Run(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* /*parent*/) override
+    {
+        shown.push_back({entries, globalPos});
+        if (m_Picks.empty())
+            return 0;
+        const int command = m_Picks.front();
+        m_Picks.pop_front();
+        return command;
+    }
+
+    std::vector<Shown> shown;
+
+private:
+    std::deque<int> m_Picks;
+};
+
+class ScriptedFileDialogs : public FileDialogPort
+{
+public:
+    ScriptedFileDialogs() { FileDialogPort::Install(this); }
+    ~ScriptedFileDialogs() override { FileDialogPort::Install(nullptr); }
+    ScriptedFileDialogs(const ScriptedFileDialogs&) = delete;
+    ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
+
+    // The next file dialogs answer these paths in turn (an empty string cancels); afterwards they
+    // are cancelled.
+    void Answer(std::initializer_list<QString> paths) { m_Answers.insert(m_Answers.end(), paths); }
+
+    std::optional<QStringList> ChooseFiles(const Request& request) override
+    {
+        requests.push_back(request);
+        if (m_Answers.empty() || m_Answers.front().isEmpty())
+        {
+            if (!m_Answers.empty())
+                m_Answers.pop_front();
+            return std::nullopt;
+        }
+        QString path = m_Answers.front();
+        m_Answers.pop_front();
+        return QStringList{path};
+    }
+
+    std::optional<QString> ChooseFolder(const QString& /*title*/, const QString& /*initial*/,
+                                        QWidget* /*parent*/) override
+    {
+        std::optional<QStringList> files = ChooseFiles({});
+        if (!files)
+            return std::nullopt;
+        return files->front();
+    }
+
+    std::vector<Request> requests;
+
+private:
+    std::deque<QString> m_Answers;
+};
