@@ -88,13 +88,23 @@ public:
     virtual void ShiftGroupLowPass(int deltaHz) = 0;
     virtual void SetModelVariant(int flag) = 0;
     virtual void ShowLockedLayout(int show) = 0;
-    // File commands: 1 done, 0 cancelled or failed (the message shown).
-    virtual int DoLoadPresetFile() = 0;
-    virtual int DoSavePresetFile() = 0;
-    virtual int DoLoadAllPresetsFile() = 0;
-    // Chooses the all-presets file, then reads presets 1..6 from the device; the file is written
-    // when the last one has arrived. 0 when not connected (message shown) or cancelled.
-    virtual int UploadAllToFile() = 0;
+    // The main view's preset file commands (shared by the view and the preset dialogs): 1 done,
+    // 0 cancelled or failed (the message shown). The file dialogs start in DataFolder().
+    virtual int DoLoadPresetFile();
+    virtual int DoSavePresetFile();
+    virtual int DoLoadAllPresetsFile();
+    // Not connected: the connection failure message, 0. Else asks for the all-presets file
+    // (DoChooseAllPresetsFile) and reads presets 1..6 from the device; the file is written by
+    // SaveAllPresetsFile when the last one has arrived.
+    virtual int UploadAllToFile();
+    // The save dialog of the all-presets file: path and title into g_AllPresetsPath and
+    // g_AllPresetsTitle; 0 when cancelled.
+    int DoChooseAllPresetsFile();
+    // ConnectionView: the last preset of the read has arrived: writes g_AllPresetsPath.
+    void SaveAllPresetsFile() override;
+    // The folder the preset file dialogs start in: DataFile beside the program, or under the
+    // user's documents folder when the program's folder is not writable.
+    static QString DataFolder();
 
     // A delay of the device (steps of 1/48 ms) as text in the unit g_DelayUnit and the language
     // g_Language: "%0.3fMS", "%0.2fINCH", "%0.2fCM" (Chinese 毫秒, 英寸, 厘米); another unit

@@ -176,32 +176,10 @@ public:
     {
         calls.push_back("ShowLockedLayout(" + std::to_string(show) + ")");
     }
-    int DoLoadPresetFile() override
-    {
-        calls.push_back("DoLoadPresetFile");
-        return 1;
-    }
-    int DoSavePresetFile() override
-    {
-        calls.push_back("DoSavePresetFile");
-        return 1;
-    }
-    int DoLoadAllPresetsFile() override
-    {
-        calls.push_back("DoLoadAllPresetsFile");
-        return 1;
-    }
-    int UploadAllToFile() override
-    {
-        calls.push_back("UploadAllToFile");
-        return m_Connection->UploadAllToFile();
-    }
-
     // ConnectionView
     void ShowConnectFailure() override { calls.push_back("ShowConnectFailure"); }
     void RefreshAll() override { calls.push_back("RefreshAll"); }
     void ShowTransferPopup(int count, int /*flag*/) override { popupCount = count; }
-    void SaveAllPresetsFile() override { calls.push_back("SaveAllPresetsFile"); }
 
     // How often a view operation was called.
     int Count(const std::string& call) const
