@@ -1,14 +1,15 @@
 #include "DataDefine.h"
 #include "HidapiPort.h"
-#include "KVR6Doc.h"
+#include "KVR6App.h"
+#include "KVR6View.h"
 #include "LanguageSource.h"
 #include "MessageSink.h"
 #include "SocketPort.h"
-#include "StartupWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -30,21 +31,25 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(g_ProductTitle));
 
-    g_Language = 0;
-    g_MsgLanguage = 0;
-    InitData();
     LanguageSource::Set([] { return g_Language; });
     SetMessageSink(
         [](const std::string& text) {
             QMessageBox::warning(nullptr, QString::fromLatin1(g_ProductTitle), QString::fromStdString(text));
         });
+    // QAD_REPORT_FIRST_PAINT=1 prints one line once the main view is on the screen (start-up
+    // measurements).
+    if (const char* report = std::getenv("QAD_REPORT_FIRST_PAINT"); report && *report)
+        CKVR6View::SetFirstPaintHook(
+            []
+            {
+                std::fputs("painted\n", stdout);
+                std::fflush(stdout);
+            });
 
-    CKVR6Doc document;
-    {
-        CKTV_Data& model = document.GetData();
-        model.LoadPresetImage(g_CurrentPreset, 0);
-    }
-    StartupWindow window(document, MakePort());
-    window.show();
-    return QApplication::exec();
+    CKVR6App program(MakePort);
+    if (!program.InitInstance(QApplication::arguments()))
+        return program.ExitCode();
+    const int result = QApplication::exec();
+    program.ExitInstance();
+    return result;
 }

@@ -577,6 +577,15 @@ void CDeviceConnection::MuteAroundSend(int channel, bool lastOfPair)
     Queue(BuildRequestedFrame(out.PackBasic(1)));
 }
 
+void CDeviceConnection::SendOutputBlock(int channel)
+{
+    if (!m_Connected || channel < 0 || channel >= kOutputChannels)
+        return;
+    std::lock_guard lock(g_SendLock);
+    m_Model.GetOutData(channel)->PackRecord();
+    Queue(BuildBlockFrame(0, FRAME_TYPE_OUTPUT, channel, 1));
+}
+
 // ---- Firmware update -----------------------------------------------------------------------------
 
 bool CDeviceConnection::LoadFirmwareFile(const std::filesystem::path& path)

@@ -81,6 +81,9 @@ public:
     void MuteLinkGroup(int channel, int mute);
     // lastOfPair: the block's reply ends the transfer (the last channel of the active pair link).
     void MuteAroundSend(int channel, bool lastOfPair);
+    // Packs an output channel into its record and queues the write of its whole block from the
+    // live image (an equaliser reset, a link copy); nothing while not connected.
+    void SendOutputBlock(int channel);
 
     CKTVCommand& Command() { return m_Command; }
     CUsbLink& Link() { return m_Link; }

@@ -77,8 +77,9 @@ public:
     // Shows the first 13 characters of name in the preset name label and, after the model prefix,
     // in the title label.
     virtual void ShowPresetName(const QString& name) = 0;
-    // ShowPresetName of the live image's preset name.
-    void ShowCurrentPresetName();
+    // The live image's preset name (at most 15 characters), shown as ShowPresetName shows a name
+    // but not cut to 13.
+    virtual void ShowCurrentPresetName();
     virtual void RefreshRoutingButtons() = 0;
     virtual void ShowPositionDelays() = 0;
     virtual void SelectListeningPosition(int position, int send) = 0;

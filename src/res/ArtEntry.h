@@ -7,16 +7,20 @@
 
 enum class ArtKind
 {
-    ButtonFace,    // rounded push-button face with centred lettering
-    CheckMark,     // a small box; the accent tone shows it ticked
-    CloseIcon,     // a cross for closing a window
-    Speaker,       // round speaker seen from the front (PNG with transparency); accent = lit
-    ProgressTrack, // the empty groove of a progress bar
-    ProgressFill,  // the full picture of a progress bar
-    DialogPanel,   // dark panel with framed groups; the lettering holds the group captions, '|'-separated
-    SliderTrack,   // a fader's groove with ticks, along the picture's longer side; accent = highlighted
-    SliderThumb,   // a fader's grip, its stripes across the travel; accent = highlighted
-    Wordmark,      // the program's name as a faint watermark on a transparent ground
+    ButtonFace,       // rounded push-button face with centred lettering
+    CheckMark,        // a small box; the accent tone shows it ticked
+    CloseIcon,        // a cross for closing a window
+    Speaker,          // round speaker seen from the front (PNG with transparency); accent = lit
+    ProgressTrack,    // the empty groove of a progress bar
+    ProgressFill,     // the full picture of a progress bar
+    DialogPanel,      // dark panel with framed groups; the lettering holds the group captions, '|'-separated
+    SliderTrack,      // a fader's groove with ticks, along the picture's longer side; accent = highlighted
+    SliderThumb,      // a fader's grip, its stripes across the travel; accent = highlighted
+    Wordmark,         // the program's name as a faint watermark on a transparent ground
+    MainBackground,   // the main view's surface: bars, frames, captions ('|'-separated), the car
+    MinimiseIcon,     // a bar for minimising a window
+    ListFace,         // face of a drop-down list button: a rounded field with a caret at the right
+    LockedBackground, // the main view's surface while the device is locked: bars and one caption
 };
 
 enum class ArtState
@@ -32,6 +36,14 @@ enum class ArtTone
     Base,    // off, idle
     Accent,  // on, checked, lit
     Warning, // muted, closing, errors
+    // A control that belongs to one output channel (or link group) lights in that channel's
+    // curve colour.
+    Channel1,
+    Channel2,
+    Channel3,
+    Channel4,
+    Channel5,
+    Channel6,
 };
 
 struct ArtEntry

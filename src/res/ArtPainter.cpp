@@ -1,5 +1,7 @@
 #include "ArtPainter.h"
 
+#include "DataDefine.h"
+#include "MainViewArt.h"
 #include "ProgramFont.h"
 
 #include <QLinearGradient>
@@ -40,6 +42,14 @@ QColor ForState(const QColor& colour, ArtState state)
     return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
 }
 
+// The curve colour of the channel a Channel tone names.
+QColor ChannelColour(ArtTone tone)
+{
+    const int channel = static_cast<int>(tone) - static_cast<int>(ArtTone::Channel1);
+    const CurveColor& c = g_OutputCurveColors[static_cast<std::size_t>(channel)];
+    return QColor(c.r, c.g, c.b);
+}
+
 QColor ToneColour(ArtTone tone)
 {
     switch (tone)
@@ -48,15 +58,28 @@ QColor ToneColour(ArtTone tone)
         return kAccent;
     case ArtTone::Warning:
         return kWarning;
+    case ArtTone::Channel1:
+    case ArtTone::Channel2:
+    case ArtTone::Channel3:
+    case ArtTone::Channel4:
+    case ArtTone::Channel5:
+    case ArtTone::Channel6:
+        return ChannelColour(tone);
     case ArtTone::Base:
         break;
     }
     return kBaseFill;
 }
 
+// Dark lettering on light fills, light lettering on dark ones (the channel colours run from
+// yellow to deep blue).
 QColor TextColourOn(ArtTone tone)
 {
-    return tone == ArtTone::Accent ? kDarkText : tone == ArtTone::Warning ? Qt::white : kLightText;
+    if (tone == ArtTone::Base)
+        return kLightText;
+    const QColor fill = ToneColour(tone);
+    const double luminance = 0.299 * fill.redF() + 0.587 * fill.greenF() + 0.114 * fill.blueF();
+    return luminance > 0.45 ? kDarkText : QColor(Qt::white);
 }
 
 QFont LetteringFont(bool chinese, int pixelSize, int weight)
@@ -285,6 +308,40 @@ void DrawWordmark(QPainter& painter, const QRectF& area, const ArtEntry& entry)
     painter.drawText(area, Qt::AlignCenter, text);
 }
 
+// A flat bar low in the picture, in the stroke of the close icon.
+void DrawMinimiseIcon(QPainter& painter, const QRectF& area, const ArtEntry& entry)
+{
+    if (entry.state == ArtState::Hover)
+    {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kBaseFill);
+        painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), kCornerRadius, kCornerRadius);
+    }
+    painter.setPen(
+        QPen(entry.state == ArtState::Hover ? kLightText : kCaption, 1.5, Qt::SolidLine, Qt::RoundCap));
+    const double y = area.top() + area.height() * 0.68;
+    painter.drawLine(QPointF(area.left() + area.width() * 0.3, y),
+                     QPointF(area.right() - area.width() * 0.3, y));
+}
+
+// The list button draws its entry's text over the field; the caret sits in a room of its own.
+void DrawListFace(QPainter& painter, const QRectF& area, const ArtEntry& entry)
+{
+    const QRectF face = area.adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool hover = entry.state == ArtState::Hover;
+    painter.setPen(QPen(hover ? kAccent : kFrameLine.lighter(130), 1.0));
+    painter.setBrush(ForState(kGraphiteTop, entry.state).lighter(112));
+    painter.drawRoundedRect(face, kCornerRadius, kCornerRadius);
+    const double room = std::min(area.height(), 16.0);
+    const QPointF centre(area.right() - room / 2.0 - 1.0, area.center().y() + 1.0);
+    const double half = std::max(2.0, room * 0.2);
+    const QPointF caret[] = {centre + QPointF(-half, -half / 2.0), centre + QPointF(half, -half / 2.0),
+                             centre + QPointF(0.0, half / 2.0 + 1.0)};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(hover ? kAccent : kCaption);
+    painter.drawPolygon(caret, 3);
+}
+
 void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
 {
     switch (entry.kind)
@@ -318,6 +375,18 @@ void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, boo
         return;
     case ArtKind::Wordmark:
         DrawWordmark(painter, area, entry);
+        return;
+    case ArtKind::MainBackground:
+        DrawMainViewBackground(painter, area, Lettering(entry, chinese), chinese);
+        return;
+    case ArtKind::LockedBackground:
+        DrawLockedBackground(painter, area, Lettering(entry, chinese), chinese);
+        return;
+    case ArtKind::MinimiseIcon:
+        DrawMinimiseIcon(painter, area, entry);
+        return;
+    case ArtKind::ListFace:
+        DrawListFace(painter, area, entry);
         return;
     }
 }

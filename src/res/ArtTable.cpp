@@ -136,8 +136,8 @@ constexpr std::array kArt{
     ArtEntry{.id = 8830, .width = 40, .height = 18, .kind = ButtonFace, .state = Normal, .english = "BYP"},
     ArtEntry{.id = 8831, .width = 40, .height = 18, .kind = ButtonFace, .state = Hover, .english = "BYP"},
 
-    // Mute buttons of the main view: sound on, and muted in warning red; 547 is the master
-    // button's muted hover image.
+    // Mute buttons of the main view: sound on, and muted in warning red; 237 and 547 are the
+    // master button's hover images, on and muted.
     ArtEntry{.id = 235,
              .width = 44,
              .height = 20,
@@ -177,7 +177,7 @@ constexpr std::array kArt{
              .width = 44,
              .height = 20,
              .kind = ButtonFace,
-             .state = Disabled,
+             .state = Hover,
              .tone = Accent,
              .english = "ON"},
 

@@ -1,0 +1,111 @@
+#include "KVR6App.h"
+
+#include "ArtLibrary.h"
+#include "ChildFrm.h"
+#include "DataDefine.h"
+#include "HidPort.h"
+#include "KVR6Doc.h"
+#include "KVR6View.h"
+#include "MainFrm.h"
+#include "ProgramFont.h"
+
+#include <QIcon>
+#include <QLocale>
+#include <QPixmap>
+
+#include <chrono>
+
+int g_SystemLcid = 0;
+std::int64_t g_PerfFrequency = 0;
+QFont g_Font12;
+QFont g_Font14;
+QFont g_Font16;
+QFont g_Font18;
+QColor g_DialogBrush;
+
+namespace
+{
+constexpr int kSmallIcon = 273;
+
+// The locale identifier of the system's language and country, for the few that matter here.
+int LocaleIdentifier(const QLocale& locale)
+{
+    if (locale.language() == QLocale::Chinese)
+        return locale.territory() == QLocale::Taiwan ? 1028 : 2052;
+    return locale.language() == QLocale::English && locale.territory() == QLocale::UnitedKingdom ? 2057
+                                                                                                 : 1033;
+}
+} // namespace
+
+CKVR6App::CKVR6App(PortFactory makePort, std::string claimsFolder)
+    : m_MakePort(std::move(makePort)), m_ClaimsFolder(std::move(claimsFolder))
+{
+}
+
+CKVR6App::~CKVR6App()
+{
+    // The frames (and the view with its transfer thread) go before the port and the document.
+    m_MainFrame.reset();
+    m_Document.reset();
+    m_Port.reset();
+}
+
+bool CKVR6App::InitATL(const QStringList& arguments)
+{
+    for (const QString& argument : arguments)
+    {
+        if (argument.size() < 2 || (argument[0] != QLatin1Char('-') && argument[0] != QLatin1Char('/')))
+            continue;
+        const QString token = argument.mid(1);
+        if (token.compare(QStringLiteral("UnregServer"), Qt::CaseInsensitive) == 0 ||
+            token.compare(QStringLiteral("RegServer"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+bool CKVR6App::InitInstance(const QStringList& arguments)
+{
+    // 1 to 5. Nothing of the command line is acted on but the registration switches, which have
+    // nothing to register here and end start-up successfully.
+    m_ComInitialised = 1;
+    if (!InitATL(arguments.mid(1)))
+    {
+        m_ComInitialised = 0;
+        m_ExitCode = 0;
+        return false;
+    }
+    // 7, 8. Every start is in English, whatever the system's language.
+    g_SystemLcid = LocaleIdentifier(QLocale::system());
+    g_Language = 0;
+    g_MsgLanguage = 0;
+    g_PerfFrequency = std::chrono::steady_clock::period::den / std::chrono::steady_clock::period::num;
+    // 9, 10. The parameter image, the shared fonts and brush, the first page and channel.
+    InitData();
+    g_Font14 = ProgramFont::Arial(14);
+    g_Font12 = ProgramFont::Arial(12);
+    g_Font16 = ProgramFont::Arial(16);
+    g_Font18 = ProgramFont::Arial(18);
+    g_DialogBrush = QColor(227, 228, 238);
+    g_CurrentPage = 3;
+    g_CurrentChannel = 0;
+    // 11, 12, 14. The document and the main frame with its icon.
+    m_Document = std::make_unique<CKVR6Doc>();
+    m_Document->GetData().LoadPresetImage(g_CurrentPreset, 0);
+    m_MainFrame = std::make_unique<CMainFrame>();
+    m_MainFrame->setWindowIcon(QIcon(QPixmap::fromImage(ArtLibrary::Image(kSmallIcon))));
+    // 16. The one document's view in the child frame; its initial update connects.
+    m_Port = m_MakePort();
+    m_View = new CKVR6View(*m_Document, *m_Port, nullptr, SystemClock(), m_ClaimsFolder);
+    m_MainFrame->ChildFrame()->SetView(m_View);
+    m_View->OnInitialUpdate();
+    // 17, 18. No menu bar; the frame shows with the view filling it.
+    m_MainFrame->show();
+    return true;
+}
+
+int CKVR6App::ExitInstance()
+{
+    m_ComInitialised = 0;
+    return m_ExitCode;
+}

@@ -1,0 +1,324 @@
+#pragma once
+
+// The main view: the one window the user works in. Its surface is the background picture of the
+// language; on it sit the 466 controls of its template, placed in dialog units: the master
+// controls, six channel strips, the response graph with its curve buttons, the crossover block,
+// the car picture with the speaker positions and their delays, and the frame that holds the
+// output editor. Controls keep their template ids; those the template keeps hidden are built and
+// prepared like the others and never shown.
+//
+// Every control shows the model. Handlers change the model through its setters first and the
+// controls second; edits reach the device through the change stamps, or at once through the
+// connection's system writes. The view owns the device connection and forwards its device
+// operations to it; it holds no protocol logic of its own.
+
+#include "DeviceClock.h"
+#include "ViewMessagePoster.h"
+#include "ViewServices.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBitmapSlider;
+class CBtnPng;
+class CComBoxBtn;
+class CDisplayDlg;
+class CKTV_OutData;
+class CMsgBox;
+class CNumEdit;
+class CNumSpin;
+class CSLamp;
+class HidPort;
+struct MenuEntry;
+
+class CKVR6View : public CViewServices
+{
+    Q_OBJECT
+
+public:
+    // Ids of the controls the handlers name.
+    enum ControlIds : int
+    {
+        kGraph = 1000,
+        kPresetNameField = 1002,
+        kConnect = 1413,
+        kProgressBar = 1414,
+        kTitleLabel = 2284,
+        kOutputFrame = 1368,
+        kMasterEdit = 2225,
+        kMasterSpin = 2226,
+        kMasterSlider = 2227,
+        kMasterOn = 2280,
+        kClose = 2281,
+        kMinimise = 2282,
+        kDelayUnitMs = 2285,
+        kEqMode = 2306,
+        kResetEq = 2331,
+        kAllBypass = 2388,
+        kLevelLamp = 2399,
+        kSourceList = 2400,
+        kMenuButton = 2065,
+        kPresetPopup = 3415,
+        kSpeakerLayout = 3417,
+        kMixWindow = 3418,
+        kDelayWindow = 7146,
+        kDataView = 8803,
+        kHpEdit = 5500,
+        kHpSpin = 5501,
+        kLpEdit = 5502,
+        kLpSpin = 5503,
+        kHpFamily = 5510,
+        kHpSlope = 5511,
+        kLpFamily = 5512,
+        kLpSlope = 5513,
+        kSelectFirst = 6703,
+        kMuteFirst = 6052,
+        kPolarityFirst = 1944,
+        kLinkFirst = 1952,
+        kTypeFirst = 3400,
+        kCurveFirst = 2103,
+        kGainSliderFirst = 8650,
+        kGainEditFirst = 8630,
+        kGainSpinFirst = 8610,
+        kPositionFirst = 2700,
+        kDelayFieldFirst = 2580,
+        kDelaySpinFirst = 2610,
+        kRoutingFirst = 7001,
+    };
+    // Notify ids of the drop-down lists.
+    enum ListIds : int
+    {
+        kSourceListId = 3965,
+        kHpFamilyList = 5514,
+        kHpSlopeList = 5515,
+        kLpFamilyList = 5516,
+        kLpSlopeList = 5517,
+    };
+    // Menu commands.
+    enum Commands : int
+    {
+        ID_PRESET_RECALL_ZH = 32771,
+        ID_PRESET_STORE_ZH = 32772,
+        ID_LANGUAGE = 32774,
+        ID_ABOUT_DEVICE = 32776,
+        ID_FIRMWARE_UPDATE = 32777,
+        ID_SPEAKER_TYPE_ZH = 32793, // + code
+        ID_PRESET_RECALL_EN = 32827,
+        ID_PRESET_STORE_EN = 32828,
+        ID_SPEAKER_TYPE_EN = 32829, // + code
+        ID_SOURCE_VOLUME_ZH = 32854,
+        ID_SOURCE_VOLUME_EN = 32855,
+    };
+    static constexpr int kControlCount = 466;
+
+    // The link goes through port on clock; claimsFolder holds the device claims (empty: the
+    // user's runtime folder).
+    CKVR6View(CKVR6Doc& document, HidPort& port, QWidget* parent = nullptr,
+              DeviceClock& clock = SystemClock(), std::string claimsFolder = std::string());
+    ~CKVR6View() override;
+
+    // Builds, prepares and fills every control, and posts the first connection attempt. Called
+    // once, when the document opens.
+    void OnInitialUpdate();
+
+    // ---- CViewServices -------------------------------------------------------------------------
+    CKVR6Doc* GetDocument() override { return &m_Document; }
+    CDeviceConnection* Connection() override { return m_Connection.get(); }
+    CFStatic* Graph() override;
+    CBitButton* AllBypassButton() override;
+    CXPButton* EqModeButton() override;
+    CEnTabCtrl* OutputFrame() override;
+    CGradientProgressCtrl* Progress() override;
+    QWidget* Control(int id) override;
+    void ApplyLanguage() override;
+    void ShowPresetName(const QString& name) override;
+    void ShowCurrentPresetName() override;
+    void RefreshRoutingButtons() override;
+    void ShowPositionDelays() override;
+    void SelectListeningPosition(int position, int send) override;
+    void ResetGroupEq() override;
+    void ResetGroupEqAfterModeChange() override;
+    void ShiftGroupHighPass(int deltaHz) override;
+    void ShiftGroupLowPass(int deltaHz) override;
+    void SetModelVariant(int flag) override;
+    void ShowLockedLayout(int show) override;
+
+    // ---- ConnectionView ------------------------------------------------------------------------
+    void ShowConnectFailure() override;
+    void ShowFirmwareMessage() override;
+    void SetConnectButtonBitmap(bool connected) override;
+    void ShowDisconnected() override;
+    void ShowTransferPopup(int count, int flag) override;
+    void HideTransferPopup() override;
+    void RefreshAll() override;
+    void OnPresetNamesChanged() override;
+    void ShowDeviceSource(int code) override;
+    void ShowDeviceVolume(int volume) override;
+    void ShowDeviceState(int state) override;
+    void ShowListeningPositionReset() override;
+    void ShowMessageText(const std::string& text) override;
+    void ShowUpdateSuccess() override;
+
+    // ---- Refresh, selection, drawing -----------------------------------------------------------
+    void SelectChannel(int channel);
+    void SelectChannelIfActive(int channel);
+    void UpdateModeUi();
+    int SourceCodeToIndex(int code) const;
+    void RefreshPositionDelays();
+    void RefreshTypeButtonTexts();
+    void ShowSpeakerPositionControls();
+    void OnGraphChanged(int bandCode);
+    void OnFilterParamChanged(int bandCode);
+    void OnGraphBandEdited(int band);
+    void RefreshCrossoverControls();
+    void RefreshChannelStrip(int channel);
+    void UpdateLinkButtons();
+    void ClearLinkSelection();
+    void OnPresetNameReceived();
+    int CurrentChannel() const { return m_CurrentChannel; }
+    // The picture the view's surface shows now.
+    int BackgroundId() const;
+
+    // ---- Menus, launchers and the window ------------------------------------------------------
+    void OnMenuButton();
+    void OnPresetPopup();
+    void OnCommand(int command);
+    void OnLanguageMenu();
+    void OnPresetRecall();
+    void OnPresetStore();
+    void OnAllBypassButton();
+    void OnMinimize();
+    void OnCloseButton();
+    void OnConnectButton();
+    void OnSelectButton(int channel);
+    void OnDelayWindowClosed();
+    void OnMixDlgClosed();
+    void OnSourceDlgClosed();
+    void StopCommThread(int forget);
+    void ReleaseDevicePath();
+    int IsClosed() const { return m_Closed; }
+    // The firmware file settings (folder pattern and last file) of the firmware dialog.
+    bool LoadFirmwarePathSettings();
+    bool SaveFirmwarePathSettings();
+    QString FirmwareFolder() const { return m_FirmwareFolder; }
+    // Looks for the amplifier now, as the presence timer does every second.
+    void CheckDevicePresence();
+
+    // Called once, after the first paint of the view (start-up measurements).
+    static void SetFirstPaintHook(std::function<void()> hook);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // Building the template's controls and preparing them (KVR6ViewControls.cpp).
+    void CreateTemplateControls();
+    void CreateTopBar();
+    void CreateChannelStrips();
+    void CreateGraphBlock();
+    void CreateCrossoverBlock();
+    void CreateSpeakerBlock();
+    void CreateEqualiserButtons();
+    void CreateHiddenControls();
+    void InitControls();
+    void InitHiddenControls();
+    void ConnectHandlers();
+    template <typename Control> Control* Make(int id, int x, int y, int width = 0, int height = 0);
+    void Register(int id, QWidget* control);
+
+    // Typed access to the controls by id.
+    CXPButton* XP(int id) const;
+    CBitButton* Bit(int id) const;
+    CBtnPng* Png(int id) const;
+    CComBoxBtn* List(int id) const;
+    CNumEdit* Edit(int id) const;
+    CNumSpin* Spin(int id) const;
+    CBitmapSlider* Slider(int id) const;
+
+    // Language (KVR6ViewLanguage.cpp).
+    void FillCrossoverLists();
+    void FillSourceList();
+    void SetUnitIndicator(int index, bool on);
+    void SetDelayUnit(int unit);
+    void OnUnitMs();
+
+    // The menus (KVR6ViewMenus.cpp).
+    std::vector<MenuEntry> MainMenu() const;
+    std::vector<MenuEntry> PresetMenu() const;
+    QRect ScreenRect(int id) const;
+
+    // The output editor panel inside frame 1368.
+    void CreateOutputPanel();
+    void OutputLoadChannel();
+    void OutputSetLanguage();
+    void OutputRefreshModeControls(int mode);
+    void OutputUpdateBandFromGraph(int band);
+    void OutputOnViewAllBypass();
+
+    // Equaliser reset (KVR6ViewEq.cpp).
+    void ResetChannelEq(int channel);
+    void RunGroupReset(bool refreshUnderLock);
+
+    void ShowMessage(const QString& chinese, const QString& english);
+    void ShowNameText(const QString& shown);
+    void DispatchUserMessage(const class UserMessageEvent& message);
+    bool IsInView(QObject* object) const;
+    bool HandleKey(QObject* watched, class QKeyEvent* key);
+    QImage CurrentBackground() const;
+
+    CKVR6Doc& m_Document;
+    HidPort& m_Port;
+    DeviceClock& m_Clock;
+    std::string m_ClaimsFolder;
+    ViewMessagePoster m_Poster;
+    std::unique_ptr<CDeviceConnection> m_Connection;
+    QTimer m_PresenceTimer;
+    CMsgBox* m_MsgBox = nullptr;
+    std::unique_ptr<CDisplayDlg> m_TransferDlg;
+    std::map<int, QWidget*> m_Controls;
+    // The controls the lock hides: every control shown at the start but the connect, menu,
+    // minimise and close buttons.
+    std::vector<int> m_EditingControls;
+    // The output editor panel inside frame 1368, once it exists.
+    QPointer<QWidget> m_pOutput;
+
+    int m_Closed = 0;
+    int m_CurrentChannel = 0;
+    CKTV_Data* m_pModel = nullptr;
+    CKTV_OutData* m_pCurrentOut = nullptr;
+    QString m_AppFolder;
+    QString m_FirmwareFolder;
+    std::array<std::uint8_t, 6> m_SourceCodes{0, 1, 2, 3, 5, 6};
+    int m_BackgroundEn = 284;
+    int m_BackgroundZh = 285;
+    int m_LockedEn = 822;
+    int m_LockedZh = 823;
+    std::array<bool, 3> m_UnitIndicatorOn{};
+    QPointer<QWidget> m_pMixDlg;
+    QPointer<QWidget> m_pLinkPopup;
+    QPointer<QWidget> m_pDelayDlg;
+    QRect m_DragRect;
+    int m_Dragging = 0;
+    QPoint m_DragStart;
+    bool m_Painted = false;
+};
+
+// The page of the channel editor; 3 (the channel page) throughout.
+extern int g_CurrentPage;
+// Per channel, whether its curve is drawn on the graph besides the current channel's.
+extern int g_CurveVisible[12];

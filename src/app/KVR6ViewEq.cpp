@@ -1,0 +1,57 @@
+// Returning a channel's equaliser to its initial bands, with the channels muted around the
+// rewritten blocks.
+
+#include "KVR6View.h"
+
+#include "DataDefine.h"
+#include "DeviceConnection.h"
+#include "FStatic.h"
+#include "Filter.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+#include "Tables.h"
+
+#include <mutex>
+
+void CKVR6View::ResetChannelEq(int channel)
+{
+    CKTV_OutData& out = *m_pModel->GetOutData(channel);
+    for (int band = 0; band < kOutputBands; ++band)
+        out.GetBand(band)->Reset(g_IsoBands[static_cast<std::size_t>(band)]);
+    m_Connection->SendOutputBlock(channel);
+}
+
+void CKVR6View::RunGroupReset(bool refreshUnderLock)
+{
+    {
+        std::lock_guard lock(g_SendLock);
+        const int current = g_CurrentChannel;
+        GroupSendHook(1);
+        MuteLinkGroup(current, 1);
+        for (int i = 0; i < kOutputChannels; ++i)
+            if (g_LinkGroups[i] == g_LinkGroups[current])
+                ResetChannelEq(i);
+        MuteLinkGroup(current, 0);
+        GroupSendHook(0);
+        if (refreshUnderLock)
+        {
+            OutputLoadChannel();
+            Graph()->Redraw(-1);
+        }
+    }
+    if (!refreshUnderLock)
+    {
+        OutputLoadChannel();
+        Graph()->Redraw(-1);
+    }
+}
+
+void CKVR6View::ResetGroupEq()
+{
+    RunGroupReset(true);
+}
+
+void CKVR6View::ResetGroupEqAfterModeChange()
+{
+    RunGroupReset(false);
+}

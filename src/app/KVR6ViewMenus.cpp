@@ -1,0 +1,201 @@
+// The view's buttons and menus: the main and preset popup menus, the dialogs they open, the
+// language switch, minimising and closing the borderless window, and the wiring of the controls.
+
+#include "KVR6View.h"
+
+#include "BitButton.h"
+#include "DataDefine.h"
+#include "DeviceConnection.h"
+#include "FStatic.h"
+#include "Filter.h"
+#include "FontStatic.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+#include "PopupMenuPort.h"
+#include "XPButton.h"
+
+#include <QMetaObject>
+
+namespace
+{
+MenuEntry Item(int command, const QString& text)
+{
+    MenuEntry entry;
+    entry.command = command;
+    entry.text = text;
+    return entry;
+}
+} // namespace
+
+std::vector<MenuEntry> CKVR6View::MainMenu() const
+{
+    if (g_Language == 1)
+        return {Item(ID_FIRMWARE_UPDATE, QStringLiteral("固件更新")),
+                Item(ID_LANGUAGE, QStringLiteral("英文")),
+                Item(ID_SOURCE_VOLUME_ZH, QStringLiteral("音源音量")),
+                Item(ID_ABOUT_DEVICE, QStringLiteral("关于"))};
+    return {Item(ID_FIRMWARE_UPDATE, QStringLiteral("Firmware Update")),
+            Item(ID_LANGUAGE, QStringLiteral("Chinese")),
+            Item(ID_SOURCE_VOLUME_EN, QStringLiteral("SourceVolume")),
+            Item(ID_ABOUT_DEVICE, QStringLiteral("About"))};
+}
+
+std::vector<MenuEntry> CKVR6View::PresetMenu() const
+{
+    if (g_Language == 1)
+        return {Item(ID_PRESET_RECALL_ZH, QStringLiteral("音效调用")),
+                Item(ID_PRESET_STORE_ZH, QStringLiteral("音效保存"))};
+    return {Item(ID_PRESET_RECALL_EN, QStringLiteral("Open")),
+            Item(ID_PRESET_STORE_EN, QStringLiteral("Save"))};
+}
+
+QRect CKVR6View::ScreenRect(int id) const
+{
+    const QWidget* control = m_Controls.at(id);
+    return {control->mapToGlobal(QPoint(0, 0)), control->size()};
+}
+
+void CKVR6View::OnMenuButton()
+{
+    const QRect button = ScreenRect(kMenuButton);
+    const QPoint at(button.left() - 10, button.top() + button.height() + 5);
+    if (const int command = RunPopupMenu(MainMenu(), at, this))
+        OnCommand(command);
+}
+
+void CKVR6View::OnPresetPopup()
+{
+    // The preset menu opens beside the menu button, not under its own button.
+    const QRect button = ScreenRect(kMenuButton);
+    const QPoint at(button.left() + 50, button.top() + button.height() + 5);
+    if (const int command = RunPopupMenu(PresetMenu(), at, this))
+        OnCommand(command);
+}
+
+void CKVR6View::OnCommand(int command)
+{
+    switch (command)
+    {
+    case ID_LANGUAGE:
+        OnLanguageMenu();
+        return;
+    case ID_PRESET_RECALL_ZH:
+    case ID_PRESET_RECALL_EN:
+        OnPresetRecall();
+        return;
+    case ID_PRESET_STORE_ZH:
+    case ID_PRESET_STORE_EN:
+        OnPresetStore();
+        return;
+    default:
+        return;
+    }
+}
+
+void CKVR6View::OnLanguageMenu()
+{
+    g_Language = g_Language == 0 ? 1 : 0;
+    ApplyLanguage();
+}
+
+// The preset recall and store dialogs, the firmware, source-volume and about dialogs come with
+// their windows; their commands reach nothing until then.
+void CKVR6View::OnPresetRecall() {}
+
+void CKVR6View::OnPresetStore() {}
+
+void CKVR6View::OnAllBypassButton()
+{
+    OutputOnViewAllBypass();
+}
+
+void CKVR6View::OnMinimize()
+{
+    QMetaObject::invokeMethod(window(), &QWidget::showMinimized, Qt::QueuedConnection);
+}
+
+void CKVR6View::OnCloseButton()
+{
+    StopCommThread(0);
+    ReleaseDevicePath();
+    m_Closed = 1;
+    window()->close();
+}
+
+void CKVR6View::OnDelayWindowClosed()
+{
+    delete m_pDelayDlg.data();
+    m_pDelayDlg = nullptr;
+}
+
+void CKVR6View::OnMixDlgClosed()
+{
+    delete m_pMixDlg.data();
+    m_pMixDlg = nullptr;
+}
+
+void CKVR6View::OnSourceDlgClosed()
+{
+    delete m_pSourceChangeDlg.data();
+    m_pSourceChangeDlg = nullptr;
+}
+
+// ---- The output editor panel ----------------------------------------------------------------------
+
+// The output editor panel (dialog 136) sits in frame 1368 and is reached through m_pOutput once it
+// is created; while the view has no panel the frame stays empty and these calls reach nothing.
+void CKVR6View::CreateOutputPanel() {}
+void CKVR6View::OutputLoadChannel() {}
+void CKVR6View::OutputSetLanguage() {}
+void CKVR6View::OutputRefreshModeControls(int /*mode*/) {}
+void CKVR6View::OutputUpdateBandFromGraph(int /*band*/) {}
+void CKVR6View::OutputOnViewAllBypass() {}
+
+// ---- Model variant and lock ----------------------------------------------------------------------
+
+void CKVR6View::SetModelVariant(int flag)
+{
+    m_bDualSub = flag != 0 ? 1 : 0;
+    CKTV_OutData& ch5 = *m_pModel->GetOutData(4);
+    // Left and right subwoofers, or a centre output on CH5.
+    ch5.GetHPFilter()->SetFrequency(m_bDualSub ? 20 : 256, 1);
+    ch5.GetLPFilter()->SetFrequency(m_bDualSub ? 500 : 2000, 1);
+    if (g_CurrentChannel == 4)
+    {
+        OutputLoadChannel();
+        RefreshCrossoverControls();
+        Graph()->Redraw(-1);
+    }
+}
+
+void CKVR6View::ShowLockedLayout(int show)
+{
+    m_bUnlocked = show != 0 ? 1 : 0;
+    for (int id : m_EditingControls)
+        Control(id)->setVisible(m_bUnlocked != 0);
+    ShowSpeakerPositionControls();
+    update();
+}
+
+// ---- Wiring ---------------------------------------------------------------------------------------
+
+void CKVR6View::ConnectHandlers()
+{
+    const auto onClick = [this](int id, auto handler)
+    { connect(static_cast<QAbstractButton*>(m_Controls.at(id)), &QAbstractButton::clicked, this, handler); };
+    onClick(kConnect, [this] { OnConnectButton(); });
+    onClick(kMenuButton, [this] { OnMenuButton(); });
+    onClick(kPresetPopup, [this] { OnPresetPopup(); });
+    onClick(kClose, [this] { OnCloseButton(); });
+    onClick(kMinimise, [this] { OnMinimize(); });
+    onClick(kAllBypass, [this] { OnAllBypassButton(); });
+    for (int i = 0; i < kOutputChannels; ++i)
+        onClick(kSelectFirst + i, [this, i] { OnSelectButton(i); });
+}
+
+void CKVR6View::OnSelectButton(int channel)
+{
+    // The CH2 button selects even when CH2 is current.
+    if (channel != m_CurrentChannel || channel == 1)
+        SelectChannelIfActive(channel);
+}

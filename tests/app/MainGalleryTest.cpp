@@ -1,0 +1,76 @@
+// Screenshots of the whole main window for the gallery: both languages, and the progress popup
+// over the window during a batch.
+
+#include "MainViewFixture.h"
+
+#include "MyProgressCtrl.h"
+#include "NumEdit.h"
+
+#include <QDir>
+#include <QPainter>
+
+namespace
+{
+class MainGalleryTest : public MainViewFixture
+{
+protected:
+    static QString GalleryPath(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(QAD_GALLERY_DIR));
+        return QDir(QStringLiteral(QAD_GALLERY_DIR)).filePath(name);
+    }
+
+    // The window with every top-level window of the program over it at its place.
+    QImage Shot() const
+    {
+        QImage image = frame->grab().toImage();
+        if (g_TransferDlg->isVisible())
+        {
+            QPainter painter(&image);
+            painter.drawImage(g_TransferDlg->pos() - frame->pos(), g_TransferDlg->grab().toImage());
+        }
+        return image;
+    }
+};
+} // namespace
+
+TEST_F(MainGalleryTest, TheWholeWindowInBothLanguagesAndWithTheProgressPopup)
+{
+    // A tuned amplifier, so that the window shows real values.
+    SimSystemBlock system = amp.SystemBlock();
+    system[2] = 54;    // master volume -6 dB
+    system[8 + 0] = 1; // CH1 front left tweeter
+    system[8 + 1] = 7; // CH2 front right tweeter
+    system[8 + 2] = 3; // CH3 front left woofer
+    system[8 + 3] = 9;
+    system[8 + 4] = 24;
+    system[8 + 5] = 21;
+    amp.SetSystemBlock(system);
+    SimPresetImage live = amp.Image(0);
+    const int gains[] = {52, 50, 58, 57, 60, 44};
+    for (int c = 0; c < 6; ++c)
+        live[simimage::OutputOffset(c) + 250] = static_cast<std::uint8_t>(gains[c]);
+    live[simimage::OutputOffset(1) + 248] = 0; // CH2 muted
+    live[simimage::OutputOffset(3) + 249] = 1; // CH4 inverted
+    amp.SetImage(0, live);
+    OpenAndRead();
+    g_CurveVisible[1] = g_CurveVisible[2] = 1;
+    view->RefreshAll();
+
+    const QImage english = Shot();
+    EXPECT_EQ(english.size(), QSize(1284, 669));
+    EXPECT_TRUE(english.save(GalleryPath(QStringLiteral("main_en.png"))));
+
+    view->OnLanguageMenu();
+    const QImage chinese = Shot();
+    EXPECT_NE(chinese, english);
+    EXPECT_TRUE(chinese.save(GalleryPath(QStringLiteral("main_zh.png"))));
+    view->OnLanguageMenu();
+
+    view->ShowTransferPopup(54, 1);
+    g_TransferDlg->Progress()->SetPos(21);
+    QApplication::processEvents();
+    ASSERT_TRUE(g_TransferDlg->isVisible());
+    EXPECT_TRUE(Shot().save(GalleryPath(QStringLiteral("main_popup.png"))));
+    view->HideTransferPopup();
+}
