@@ -9,6 +9,7 @@
 #include "MainFrm.h"
 #include "ProgramFont.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QPixmap>
@@ -87,11 +88,12 @@ bool CKVR6App::InitInstance(const QStringList& arguments)
     g_Font16 = ProgramFont::Arial(16);
     g_Font18 = ProgramFont::Arial(18);
     g_DialogBrush = QColor(227, 228, 238);
+    // The windows are laid out in Arial: it is every control's face unless it sets its own.
+    QApplication::setFont(g_Font14);
     g_CurrentPage = 3;
     g_CurrentChannel = 0;
     // 11, 12, 14. The document and the main frame with its icon.
     m_Document = std::make_unique<CKVR6Doc>();
-    m_Document->GetData().LoadPresetImage(g_CurrentPreset, 0);
     m_MainFrame = std::make_unique<CMainFrame>();
     m_MainFrame->setWindowIcon(QIcon(QPixmap::fromImage(ArtLibrary::Image(kSmallIcon))));
     // 16. The one document's view in the child frame; its initial update connects.

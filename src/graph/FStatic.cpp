@@ -545,23 +545,34 @@ void CFStatic::DrawMarkers(QPainter& painter) const
 // Shown while every band of the selected channel is off.
 void CFStatic::DrawBypassMark(QPainter& painter) const
 {
-    QFont font("Arial");
-    font.setPixelSize(std::max(m_PlotRect.Height() / 8, 8));
-    font.setBold(true);
-    const QString text = QStringLiteral("All Bypass");
-    const QFontMetrics metrics(font);
+    // The glowing lettering takes seven antialiased strokes of the text's outline: it is drawn
+    // once per plot size and then only copied.
     const QRect plot = ToQRect(m_PlotRect);
-    const QPointF at(plot.center().x() - metrics.horizontalAdvance(text) / 2.0,
-                     plot.top() + plot.height() / 4.0);
-    QPainterPath path;
-    path.addText(at, font, text);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    for (int w = 7; w >= 1; --w)
-        painter.strokePath(path,
-                           QPen(QColor(94, 104, 116, 32), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(path, QColor(155, 155, 155));
-    painter.restore();
+    if (m_BypassMark.isNull() || m_BypassMarkPlot != plot.size())
+    {
+        QFont font("Arial");
+        font.setPixelSize(std::max(m_PlotRect.Height() / 8, 8));
+        font.setBold(true);
+        const QString text = QStringLiteral("All Bypass");
+        const QFontMetrics metrics(font);
+        QPainterPath path;
+        path.addText(QPointF(0.0, 0.0), font, text);
+        const QRectF bounds = path.boundingRect().adjusted(-5.0, -5.0, 5.0, 5.0);
+        m_BypassMarkOffset = bounds.topLeft();
+        m_BypassMarkAdvance = metrics.horizontalAdvance(text);
+        m_BypassMark = QImage(bounds.size().toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+        m_BypassMark.fill(Qt::transparent);
+        QPainter mark(&m_BypassMark);
+        mark.setRenderHint(QPainter::Antialiasing, true);
+        mark.translate(-bounds.topLeft());
+        for (int w = 7; w >= 1; --w)
+            mark.strokePath(path,
+                            QPen(QColor(94, 104, 116, 32), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        mark.fillPath(path, QColor(155, 155, 155));
+        m_BypassMarkPlot = plot.size();
+    }
+    const QPointF at(plot.center().x() - m_BypassMarkAdvance / 2.0, plot.top() + plot.height() / 4.0);
+    painter.drawImage(at + m_BypassMarkOffset, m_BypassMark);
 }
 
 void CFStatic::DrawOutputView(QPainter& painter) const

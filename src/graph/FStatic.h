@@ -18,6 +18,7 @@
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -118,4 +119,9 @@ private:
     QRegion m_BeforeStep;
     std::array<GraphPoint, kFreqPoints> m_CurveBeforeStep{};
     QRegion m_LastDirty;
+    // The bypass lettering, drawn once for the plot's size.
+    mutable QImage m_BypassMark;
+    mutable QSize m_BypassMarkPlot;
+    mutable QPointF m_BypassMarkOffset;
+    mutable int m_BypassMarkAdvance = 0;
 };

@@ -395,8 +395,12 @@ void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, boo
 
 QImage ArtPainter::Render(const ArtEntry& entry, bool chinese)
 {
-    QImage image(std::max(1, entry.width), std::max(1, entry.height), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    // The window surfaces cover every pixel of themselves: no clearing first, no alpha to blend.
+    const bool opaque = entry.kind == ArtKind::MainBackground || entry.kind == ArtKind::LockedBackground;
+    QImage image(std::max(1, entry.width), std::max(1, entry.height),
+                 opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (!opaque)
+        image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

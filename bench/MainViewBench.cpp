@@ -1,0 +1,180 @@
+// The main window's speed and size.
+//   ./build/bench/qad-bench-view --benchmark_repetitions=5
+// Start-up: the program and a bare Qt Widgets window are started the same way (offscreen, no
+// amplifier) and timed to their first paint; the program may take at most twice as long and
+// hold at most twice the resident memory (read from /proc when it has painted).
+// Channel selection: the refresh of every control it touches and the repaint, within half a
+// 60 Hz frame (8.3 ms).
+
+#include "ChildFrm.h"
+#include "DataDefine.h"
+#include "KTV_Data.h"
+#include "KVR6Doc.h"
+#include "KVR6View.h"
+#include "MainFrm.h"
+#include "SimHidPort.h"
+#include "SimulatedAmplifier.h"
+
+#include <QApplication>
+#include <QSettings>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+struct Started
+{
+    double seconds = 0.0;
+    double residentKiB = 0.0;
+};
+
+double ResidentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6));
+    return 0.0;
+}
+
+// Starts program offscreen, waits for its "painted" line, reads its resident memory a moment
+// later and ends it.
+Started StartAndPaint(const char* program)
+{
+    std::vector<std::string> variables;
+    for (char** v = environ; *v != nullptr; ++v)
+        variables.emplace_back(*v);
+    const std::string config = "/tmp/qad-bench-config-" + std::to_string(::getpid());
+    variables.emplace_back("QT_QPA_PLATFORM=offscreen");
+    variables.emplace_back("QAD_REPORT_FIRST_PAINT=1");
+    variables.emplace_back("QAD_HID_SOCKET=/nonexistent/qad-bench.sock");
+    variables.emplace_back("XDG_CONFIG_HOME=" + config);
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    Started result;
+    if (spawned == 0)
+    {
+        std::string seen;
+        char buffer[64];
+        while (seen.find("painted") == std::string::npos)
+        {
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            seen.append(buffer, static_cast<std::size_t>(n));
+        }
+        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::usleep(300000);
+        result.residentKiB = ResidentKiB(pid);
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ::close(out[0]);
+    return result;
+}
+
+void StartUp(benchmark::State& state, const char* program)
+{
+    double resident = 0.0;
+    for (auto _ : state)
+    {
+        const Started started = StartAndPaint(program);
+        state.SetIterationTime(started.seconds);
+        resident = started.residentKiB;
+    }
+    state.counters["resident_MiB"] = resident / 1024.0;
+}
+
+void StartToFirstPaintProgram(benchmark::State& state)
+{
+    StartUp(state, QAD_PROGRAM);
+}
+void StartToFirstPaintBareWindow(benchmark::State& state)
+{
+    StartUp(state, QAD_BARE_WINDOW);
+}
+BENCHMARK(StartToFirstPaintBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartToFirstPaintProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The window of the program, without an amplifier.
+struct Window
+{
+    Window()
+    {
+        InitData();
+        g_Language = 0;
+        amp.Unplug();
+        document.GetData().LoadPresetImage(g_CurrentPreset, 0);
+        frame = std::make_unique<CMainFrame>();
+        view = new CKVR6View(document, port);
+        frame->ChildFrame()->SetView(view);
+        view->OnInitialUpdate();
+        frame->show();
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+    }
+    SimulatedAmplifier amp;
+    SimHidPort port{amp};
+    CKVR6Doc document;
+    std::unique_ptr<CMainFrame> frame;
+    CKVR6View* view = nullptr;
+};
+
+void SelectChannel(benchmark::State& state)
+{
+    Window window;
+    int channel = 0;
+    for (auto _ : state)
+    {
+        channel = (channel + 1) % kOutputChannels;
+        window.view->SelectChannelIfActive(channel);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(SelectChannel)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStringLiteral("/tmp/qad-bench-settings-%1").arg(::getpid()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
