@@ -206,6 +206,32 @@ TEST_F(ConnectionFixture, ADeviceClosedAtStartUpIsNotOpenedAgainByThePresenceChe
     }
 }
 
+// A device another program holds at start-up cannot be opened; when that program lets it go, the
+// device has not arrived: it is opened by the connect button, not by the presence check.
+TEST_F(ConnectionFixture, ADeviceHeldElsewhereAtStartUpIsNoArrivalWhenReleased)
+{
+    SimHidPort otherPort(amp, clock);
+    RecordingPoster otherPoster;
+    RecordingView otherView;
+    CKTV_Data otherModel;
+    auto other = std::make_unique<CDeviceConnection>(otherModel, otherPort, otherPoster, otherView, clock,
+                                                     claims.string());
+    other->OnConnectButton();
+    ASSERT_TRUE(other->IsConnected());
+
+    connection->OnUsbReconnect();
+    EXPECT_FALSE(connection->IsConnected());
+    other.reset(); // the other program ends
+    for (int i = 0; i < kOutputChannels; ++i)
+        g_OutChannels[i] = model->GetOutData(i);
+    connection->CheckDevicePresence();
+    EXPECT_FALSE(connection->IsConnected()) << "a device that was there all along is no arrival";
+    EXPECT_EQ(view.connectFailures, 0);
+    connection->OnConnectButton();
+    EXPECT_TRUE(connection->IsConnected());
+    EXPECT_TRUE(PumpUntil([] { return g_ChangeStamp == 1; }));
+}
+
 // A message that never reached the view (lost on the way, or a number the view does not know)
 // leaves nothing behind that could make a later message of the same number look stale.
 TEST_F(ConnectionFixture, AMessageLostOnTheWayMakesNoLaterOneStale)
