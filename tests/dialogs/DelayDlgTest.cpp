@@ -227,6 +227,9 @@ TEST_F(DelayDlgTest, LinkedChannelsTakeTheWholeDeltaEachClampedOnItsOwn)
     const std::array<int, 6> start{100, 50, 900, 0, 300, 0};
     for (int i = 0; i < 6; ++i)
         Out(i).SetDelay(start[static_cast<std::size_t>(i)]);
+    // The starting delays are on their way; the frames the edit causes come after them.
+    for (const int i : {1, 2, 4})
+        ASSERT_TRUE(DelaySent(i, start[static_cast<std::size_t>(i)]));
     Open();
     ASSERT_TRUE(ShowActive(dlg.get()));
     for (const int row : {0, 2, 4})
