@@ -36,7 +36,14 @@ enum class ArtTone
     Base,    // off, idle
     Accent,  // on, checked, lit
     Warning, // muted, closing, errors
-    Marked,  // the delay window's orange for the mode shown and the channel picked, RGB(255,182,24)
+    // The colours of the six channel-link groups, wherever a link group is shown.
+    Group1,
+    Group2,
+    Group3,
+    Group4,
+    Group5,
+    Group6,
+    Marked, // the delay window's orange for the mode shown and the channel picked, RGB(255,182,24)
 };
 
 struct ArtEntry
