@@ -14,8 +14,11 @@
 #include "ViewServices.h"
 
 #include <QApplication>
+#include <QImage>
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace
 {
@@ -56,6 +59,12 @@ private:
     CKVR6Doc m_Document;
 };
 
+// The controls' pixels drawn as a repaint draws them, into an image of the window's size.
+void Paint(QWidget* control, QImage& surface)
+{
+    control->render(&surface, control->pos());
+}
+
 template <typename T> T* ById(QWidget* window, int id)
 {
     for (T* child : window->findChildren<T*>())
@@ -71,13 +80,15 @@ void MixCellSliderStep(benchmark::State& state)
     const int cell = 12 * 2 + 3;
     CBitmapSlider* slider = ById<CBitmapSlider>(window, CLimiterDlg::kSliderId + cell);
     CNumEdit* field = ById<CNumEdit>(window, CLimiterDlg::kFieldId + cell);
+    QImage surface(window->size(), QImage::Format_ARGB32_Premultiplied);
     int step = 0;
     for (auto _ : state)
     {
         slider->SetPos(step++ % 2 == 0 ? 60 : 61);
         window->OnSliderMoved(CLimiterDlg::kSliderId + cell);
-        slider->repaint();
-        field->repaint();
+        Paint(slider, surface);
+        Paint(field, surface);
+        benchmark::DoNotOptimize(surface.constBits());
     }
     delete window;
 }
@@ -91,17 +102,22 @@ void DelaySliderStep(benchmark::State& state)
     for (const int row : {0, 2, 4})
         window->OnLinkButton(CDelayDlg::kLinkButtonId + 6 * row);
     CBitmapSlider* slider = ById<CBitmapSlider>(window, CDelayDlg::kSliderId);
+    std::vector<QWidget*> changed;
+    for (const int channel : {0, 2, 4})
+    {
+        changed.push_back(ById<CBitmapSlider>(window, CDelayDlg::kSliderId + channel));
+        for (const int base : {CDelayDlg::kMsFieldId, CDelayDlg::kCmFieldId, CDelayDlg::kInchFieldId})
+            changed.push_back(ById<CNumEdit>(window, base + channel));
+    }
+    QImage surface(window->size(), QImage::Format_ARGB32_Premultiplied);
     int step = 0;
     for (auto _ : state)
     {
         slider->SetPos(step++ % 2 == 0 ? 480 : 481);
         window->OnSliderMoved(CDelayDlg::kSliderId);
-        for (const int channel : {0, 2, 4})
-        {
-            ById<CBitmapSlider>(window, CDelayDlg::kSliderId + channel)->repaint();
-            for (const int base : {CDelayDlg::kMsFieldId, CDelayDlg::kCmFieldId, CDelayDlg::kInchFieldId})
-                ById<CNumEdit>(window, base + channel)->repaint();
-        }
+        for (QWidget* control : changed)
+            Paint(control, surface);
+        benchmark::DoNotOptimize(surface.constBits());
     }
     delete window;
 }
