@@ -15,6 +15,9 @@ TEST_F(ModelFixture, OutputChannelsAreBuiltWithTheirBandsNamesAndColours)
     CKTV_Data fresh;
     const char* names[] = {"FL", "FR", "SL", "SR", "Center", "ULF"};
     const int dragKinds[] = {9, 8, 7, 9, 8, 7};
+    const int isoBands[] = {20,   25,   32,   40,   50,   63,    80,    100,   125,  160,  200,
+                            250,  315,  400,  500,  630,  800,   1000,  1250,  1600, 2000, 2500,
+                            3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
     for (int c = 0; c < kOutputChannels; ++c)
     {
         CKTV_OutData& ch = *fresh.GetOutData(c);
@@ -32,7 +35,10 @@ TEST_F(ModelFixture, OutputChannelsAreBuiltWithTheirBandsNamesAndColours)
             EXPECT_FALSE(f->HasBandHandles());
         }
         for (int b = 0; b < kOutputBands; ++b)
+        {
             EXPECT_EQ(ch.GetBand(b)->GetIndex(), b);
+            EXPECT_EQ(ch.GetBand(b)->GetFrequency(), isoBands[b]) << "band " << b;
+        }
         EXPECT_EQ(g_OutChannels[c], &ch);
         EXPECT_EQ(g_LinkGroups[c], c);
     }
@@ -58,12 +64,19 @@ TEST_F(ModelFixture, InputAndEffectBandSets)
     EXPECT_EQ(fresh.GetMusicData(0)->GetIndex(), 2);
     EXPECT_EQ(fresh.GetMusicData(0)->GetName(), "Music 1");
     EXPECT_EQ(fresh.GetMicData(1), nullptr);
-    EXPECT_EQ(fresh.GetMicData(0)->GetBand(0)->GetFrequency(), 40);
-    EXPECT_EQ(fresh.GetMicData(0)->GetBand(8)->GetFrequency(), 10000);
+    // Each input builds its nine bands on the nine-band centres, exactly.
+    const int nineBands[] = {40, 80, 160, 317, 632, 1261, 2515, 5018, 10000};
+    for (int b = 0; b < 9; ++b)
+    {
+        EXPECT_EQ(fresh.GetMicData(0)->GetBand(b)->GetFrequency(), nineBands[b]) << "mic band " << b;
+        EXPECT_EQ(fresh.GetMusicData(0)->GetBand(b)->GetFrequency(), nineBands[b]) << "music band " << b;
+    }
     EXPECT_EQ(fresh.GetMicData(0)->GetName(), "Mic 1");
     CEffect_Data& fx = *fresh.GetEffect();
     EXPECT_EQ(fx.GetEq().GetCount(), 5);
-    EXPECT_EQ(fx.GetBand(2)->GetFrequency(), 10000);
+    const int threeBands[] = {100, 1000, 10000};
+    for (int b = 0; b < 3; ++b)
+        EXPECT_EQ(fx.GetBand(b)->GetFrequency(), threeBands[b]) << "effect band " << b;
     EXPECT_EQ(fx.GetHPFilter()->GetIndex(), 8);
     EXPECT_EQ(fx.GetLPFilter()->GetDragKind(), 6);
     EXPECT_EQ(fx.GetName(), "Effect");
