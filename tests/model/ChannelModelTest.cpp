@@ -505,6 +505,70 @@ TEST_F(ModelFixture, InputsLoadTheirRecords)
     g_Language = 0;
 }
 
+// Every filter the model holds: six outputs, two inputs and the effect set.
+static std::vector<CFilter*> AllFilters(CKTV_Data& data)
+{
+    std::vector<CFilter*> filters;
+    const auto add = [&filters](CKTVEQ& eq)
+    {
+        for (int b = 0; b < eq.GetCount(); ++b)
+            filters.push_back(eq.GetBand(b));
+    };
+    for (int c = 0; c < kOutputChannels; ++c)
+        add(data.GetOutData(c)->GetEq());
+    add(data.GetMicData(0)->GetEq());
+    add(data.GetMusicData(0)->GetEq());
+    add(data.GetEffect()->GetEq());
+    return filters;
+}
+
+TEST_F(ModelFixture, ALoadComputesEachFiltersResponseOnceFromItsFinalValues)
+{
+    // An image whose bands and filters all differ from what the model holds.
+    PresetImage image = g_CurrentPreset;
+    const auto vary = [](BandRecord& band, int k)
+    {
+        WriteWord(band.frequency, static_cast<std::uint16_t>(50 + 97 * k));
+        WriteWord(band.gainCode, static_cast<std::uint16_t>(400 + 250 + (k % 5) * 30));
+        WriteWord(band.bandwidthStep, static_cast<std::uint16_t>(10 + k));
+    };
+    for (OutputRecord& out : image.outputs)
+    {
+        for (int k = 0; k < kOutputBands; ++k)
+            vary(out.bands[k], k);
+        WriteWord(out.crossover.hpFrequency, 120);
+        out.crossover.hpSlope = 3;
+        WriteWord(out.crossover.lpFrequency, 9000);
+        out.crossover.lpSlope = 5;
+    }
+    for (InputRecord* in : {&image.mic, &image.music})
+        for (int k = 0; k < kInputBands; ++k)
+            vary(in->bands[k], k);
+    for (int k = 0; k < kEffectBandSlots; ++k)
+        vary(image.effect.bands[k], k);
+
+    const std::vector<CFilter*> filters = AllFilters(*model);
+    ASSERT_EQ(filters.size(), std::size_t{6 * 33 + 2 * 11 + 5});
+    std::vector<std::uint64_t> before;
+    for (const CFilter* f : filters)
+        before.push_back(f->GetResponseCount());
+
+    model->LoadPresetImage(image, 0);
+
+    for (std::size_t i = 0; i < filters.size(); ++i)
+    {
+        CFilter& f = *filters[i];
+        SCOPED_TRACE("filter " + std::to_string(i));
+        EXPECT_EQ(f.GetResponseCount() - before[i], 1u);
+        // The one curve is the one its final values give.
+        const auto loaded = f.GetResponse();
+        f.UpdateResponse();
+        EXPECT_EQ(loaded, f.GetResponse());
+    }
+    EXPECT_NE(Out(2).GetBand(7)->GetResponse(), (std::array<double, kFreqPoints>{}))
+        << "the bands have curves";
+}
+
 TEST_F(ModelFixture, EffectLoadsOnlyFromADeviceRead)
 {
     PresetImage image = g_CurrentPreset;
