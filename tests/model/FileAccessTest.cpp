@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,11 @@ struct WriteFaultCase
     WriteFault fault;
     const char* name;
 };
+
+void PrintTo(const WriteFaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FailedWriteAccessTest : public FileAccessTest, public ::testing::WithParamInterface<WriteFaultCase>
 {
