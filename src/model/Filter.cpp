@@ -273,7 +273,11 @@ int CFilter::GetGainCode() const
 {
     if (IsOff())
         return 200;
-    return TruncToInt((m_Gain + 20.0) * 100.0 / 10.0 + 0.5);
+    const double code = (m_Gain + 20.0) * 100.0 / 10.0;
+    // Below -20 dB (only a file or a device gives such a step) the half is taken away from zero
+    // too, so that the step comes back as it was loaded: adding 0.5 and truncating would raise it
+    // by one with every load and save.
+    return code >= 0.0 ? TruncToInt(code + 0.5) : TruncToInt(code - 0.5);
 }
 
 int CFilter::GetBandwidthStep() const

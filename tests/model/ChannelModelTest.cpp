@@ -194,6 +194,10 @@ TEST_F(ModelFixture, PackRecordAfterLoadingRoundTripsEveryByte)
     odd.limiterAttack = 200;
     odd.trim = 77;
     std::memcpy(odd.name, "ABCDEFGH", 8);
+    // Band gain words outside 400..800 (steps below 0 or above 400), which no control sets.
+    const std::uint16_t gainWords[] = {257, 0, 399, 801, 0xFFFF};
+    for (std::size_t k = 0; k < std::size(gainWords); ++k)
+        WriteWord(odd.bands[k].gainCode, gainWords[k]);
     Out(1).LoadRecord(odd);
     EXPECT_TRUE(Out(1).IsGainZero());
     EXPECT_EQ(Out(1).GetLimiterThreshold(), 0x2020) << "loaded limiter values are kept unclamped";
