@@ -410,7 +410,7 @@ void CFilter::SetGraphRect(const GraphRect& rect)
     for (int i = 0; i < kFreqPoints; ++i)
         m_Outline[static_cast<std::size_t>(i + 1)].x =
             FreqToStep(g_FreqTable[static_cast<std::size_t>(i)], m_GraphWidth) + kPlotLeft;
-    UpdateResponse();
+    ResponseChanged();
 }
 
 void CFilter::PlaceHandles()

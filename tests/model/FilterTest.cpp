@@ -71,6 +71,7 @@ TEST_F(FilterTest, AHeldResponseIsComputedOnceWhenTheLastHoldEnds)
         const ResponseHold outer(f);
         {
             const ResponseHold inner(f);
+            f.SetGraphRect({0, 0, 700, 330});
             f.SetGainStep(300);
             f.SetBandwidthStep(40);
             f.SetFrequency(2000, 0);
