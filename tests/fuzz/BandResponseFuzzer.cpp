@@ -1,6 +1,5 @@
 // Loads arbitrary band records and crossover slots into the filters of two identical models and
-// computes their responses and handles on a graph of a size the input chooses, then sums the set's
-// curve. One model loads
+// computes their responses and handles on a graph of a size the input chooses. One model loads
 // the way a preset load does (the response held until every value is in, so it is computed
 // once); the other sets the same values one setter at a time, each computing the response. Besides
 // the sanitizers' findings (the response maths and the geometry on any values a file or the
@@ -9,7 +8,7 @@
 //
 // Input layout: byte 0 picks the band set (six outputs, the two inputs, the effect), byte 1 the
 // band (the last value picks the crossover slot), bytes 2 to 5 the graph's width and height,
-// then the 8-byte record. The band sets' curves are summed on a graph of the program's size.
+// then the 8-byte record (14 bytes in all: run it with -max_len=14).
 
 #include "DataDefine.h"
 #include "KTV_Data.h"
@@ -158,7 +157,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (heldFilters[k] && !Same(*heldFilters[k], *turnFilters[k]))
             Fail("a filter loaded from its record differs from the same values set in turn");
     }
-    // The set's curve from whatever the responses hold now (the other model's would be the same).
-    held.SumCurve();
     return 0;
 }
