@@ -11,7 +11,8 @@
 // Input layout: byte 0 the name's length (mod 24), then the name's bytes; then one byte that
 // says how the file's size is made (bit 0: the bytes are the start of a large file; bit 1: two
 // bytes of extra size follow; bit 2: the large file's image lies around the size limit); the
-// rest is the file's bytes.
+// rest is the file's bytes. Every rule shows on small files (large ones are given by their first
+// bytes), so CI runs it with -max_len=512: longer images only add data blocks.
 
 #include "DataDefine.h"
 #include "DeviceGlobals.h"
