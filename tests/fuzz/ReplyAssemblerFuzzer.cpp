@@ -228,20 +228,20 @@ constexpr int kFiledTypes[] = {FRAME_TYPE_MIC,    FRAME_TYPE_MUSIC,  FRAME_TYPE_
                                FRAME_TYPE_SYSTEM, FRAME_TYPE_EFFECT, 0,
                                FRAME_TYPE_OUTPUT};
 
-// One queued frame, already written whole (so that its end marks count), of the kind spec says.
-void QueueFrame(CKTVCommand& command, std::uint8_t spec, int i)
+// One queued frame, already written whole (so that its end marks count), of the kind `kind` says.
+void QueueFrame(CKTVCommand& command, std::uint8_t kind, int i)
 {
     auto frame = BuildItemFrame(FRAME_TYPE_OUTPUT, i % kOutputChannels, i);
-    switch (spec % 4)
+    switch (kind % 4)
     {
     case 1:
-        frame->SetCommand(kStepCodes[(spec >> 2) % std::size(kStepCodes)]);
-        frame->SetSequence(spec >> 6);
+        frame->SetCommand(kStepCodes[(kind >> 2) % std::size(kStepCodes)]);
+        frame->SetSequence(kind >> 6);
         break;
     case 2:
         frame->SetSequence(i + 1);
-        frame->SetEndOfDownload((spec >> 2) & 1);
-        frame->SetEndOfUpload((spec >> 3) & 1);
+        frame->SetEndOfDownload((kind >> 2) & 1);
+        frame->SetEndOfUpload((kind >> 3) & 1);
         break;
     case 3:
         frame->SetDoneOnReply(1);
@@ -425,11 +425,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Status polls are compared from the 100th on; the input may start at the 99th.
     if (setup & 0x80)
         g_StatusPollCount = 99;
-    Bytes specs;
+    Bytes kinds;
     for (int i = 0; i < queued; ++i)
-        specs.push_back(in.Next());
+        kinds.push_back(in.Next());
     for (int i = 0; i < queued; ++i)
-        QueueFrame(command, specs[static_cast<std::size_t>(i)], i);
+        QueueFrame(command, kinds[static_cast<std::size_t>(i)], i);
 
     bool searching = true;
     while (!in.AtEnd())
@@ -457,7 +457,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             {
                 command.ClearQueue();
                 for (int i = 0; i < queued; ++i)
-                    QueueFrame(command, specs[static_cast<std::size_t>(i)], i);
+                    QueueFrame(command, kinds[static_cast<std::size_t>(i)], i);
             }
             else
             {
