@@ -350,8 +350,9 @@ void CKVR6View::DispatchUserMessage(const UserMessageEvent& message)
 {
     const auto w = static_cast<int>(message.GetWParam());
     if (message.Message().receiver == UM_PARAM_RECEIVED.receiver &&
-        m_Connection->HandleMessage(message.Message().offset, static_cast<std::intptr_t>(message.GetWParam()),
-                                    static_cast<std::intptr_t>(message.GetLParam())))
+        m_Connection->HandleMessage(LinkPost{message.Message().offset,
+                                             static_cast<std::intptr_t>(message.GetWParam()),
+                                             static_cast<std::intptr_t>(message.GetLParam()), message.Tag()}))
         return;
     if (message.Is(UM_GRAPH_CHANGED))
         OnGraphChanged(w);

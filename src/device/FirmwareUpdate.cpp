@@ -2,10 +2,8 @@
 
 #include "DataDefine.h"
 #include "DeviceGlobals.h"
+#include "FileAccess.h"
 #include "FrameBuilder.h"
-
-#include <fstream>
-#include <iterator>
 
 using namespace LinkMessage;
 using namespace std::chrono_literals;
@@ -20,7 +18,7 @@ constexpr std::size_t kStartPayloadBytes = 16;
 constexpr std::size_t kProbePayloadBytes = 48;
 
 // 0x12 XOR every byte from index 4 on.
-std::uint8_t ImageChecksum(const std::vector<std::uint8_t>& image)
+std::uint8_t ImageChecksum(std::span<const std::uint8_t> image)
 {
     std::uint8_t sum = 0x12;
     for (std::size_t i = 4; i < image.size(); ++i)
@@ -79,53 +77,70 @@ std::chrono::milliseconds CFirmwareUpdate::ReplyWait(int stepCode)
 
 // ---- Loading -------------------------------------------------------------------------------------
 
+FirmwareFilePlan CFirmwareUpdate::PlanFirmwareFile(const std::string& fileName, std::uintmax_t fileSize)
+{
+    FirmwareFilePlan plan;
+    if (fileSize >= kDspFileThreshold)
+    {
+        // The last 262,152 bytes of a large file are not part of the image.
+        plan.kind = FirmwareFilePlan::Kind::Dsp;
+        plan.imageBytes = fileSize > kDspTrailerBytes ? fileSize - kDspTrailerBytes : 0;
+        plan.rangeBytes = fileSize - kDspRangeOffset;
+    }
+    else if (IsDspFile(fileName) || IsControllerFile(fileName))
+    {
+        plan.kind = IsDspFile(fileName) ? FirmwareFilePlan::Kind::Dsp : FirmwareFilePlan::Kind::Controller;
+        plan.imageBytes = fileSize;
+        plan.rangeBytes = fileSize;
+    }
+    return plan;
+}
+
 bool CFirmwareUpdate::LoadFirmwareFile(const std::filesystem::path& path)
+{
+    // A folder, a named pipe or a device under the name cannot be read as a file: it is refused
+    // as a file that cannot be opened, before anything could wait on it.
+    RegularFile file;
+    std::vector<std::uint8_t> head;
+    const std::string name = path.filename().string();
+    if (file.Open(path))
+    {
+        const FirmwareFilePlan plan = PlanFirmwareFile(name, file.Size());
+        // Only what the image uses is read, and only when it can be used at all.
+        const bool readable = plan.kind == FirmwareFilePlan::Kind::Unknown ||
+                              plan.imageBytes > kMaxFirmwareImageBytes ||
+                              file.ReadHead(static_cast<std::size_t>(plan.imageBytes), head);
+        if (readable)
+            return LoadFirmwareImage(name, file.Size(), head);
+    }
+    g_FirmwarePath.clear();
+    m_Messages(g_Language ? "固件文件错误!" : "Hex File error!");
+    return false;
+}
+
+bool CFirmwareUpdate::LoadFirmwareImage(const std::string& fileName, std::uintmax_t fileSize,
+                                        std::span<const std::uint8_t> head)
 {
     const auto fileError = [this]
     {
         m_Messages(g_Language ? "固件文件错误!" : "Hex File error!");
         return false;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        g_FirmwarePath.clear();
-        return fileError();
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return fileError();
-    std::uintmax_t n = bytes.size();
-    const std::string name = path.filename().string();
-
     // Decide the kind and the image before anything changes, so a refused file leaves the
     // update state and the live link as they were.
-    std::vector<std::uint8_t> image;
-    bool dsp = false;
-    if (n >= kDspFileThreshold)
-    {
-        if (n > kDspTrailerBytes)
-            image.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n - kDspTrailerBytes));
-        dsp = true;
-        n -= kDspRangeOffset;
-    }
-    else if (IsDspFile(name))
-    {
-        image = std::move(bytes);
-        dsp = true;
-    }
-    else if (IsControllerFile(name))
-    {
-        image = std::move(bytes);
-    }
-    else
+    const FirmwareFilePlan plan = PlanFirmwareFile(fileName, fileSize);
+    if (plan.kind == FirmwareFilePlan::Kind::Unknown)
     {
         m_Messages("升级文件类型错误！");
         return false;
     }
-    // An image with nothing in it would leave the update waiting for frames that never come.
-    if (image.empty())
+    // An image with nothing in it would leave the update waiting for frames that never come; one
+    // beyond any amplifier's memory, or one the bytes at hand do not hold, is no firmware.
+    if (plan.imageBytes == 0 || plan.imageBytes > kMaxFirmwareImageBytes || head.size() < plan.imageBytes)
         return fileError();
+    const bool dsp = plan.kind == FirmwareFilePlan::Kind::Dsp;
+    const std::span<const std::uint8_t> image = head.first(static_cast<std::size_t>(plan.imageBytes));
+    const std::uintmax_t n = plan.rangeBytes;
     if (!dsp)
         m_Messages("          手控器升级之前请断开蓝牙、退出U盘，\n    "
                    "并且升级过程中请勿触碰任何设备防止断电！！！");

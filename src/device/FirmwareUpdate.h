@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,25 @@ constexpr int FW_CTRL_END = 0xE3;
 constexpr std::size_t kFirmwareBlockBytes = 48;
 // Files of this size or more are DSP firmware whatever their name.
 constexpr std::uintmax_t kDspFileThreshold = 262148;
+// No firmware image is larger: the amplifier's memory holds a small fraction of it, and at 48
+// bytes a frame a larger one would keep the update running for hours. A file whose image would
+// be larger is refused before any of it is read.
+constexpr std::uintmax_t kMaxFirmwareImageBytes = std::uintmax_t{16} << 20;
+
+// What a firmware file of a given name and size holds: its kind, how many of its first bytes
+// form the image, and the size the progress range is computed from.
+struct FirmwareFilePlan
+{
+    enum class Kind
+    {
+        Dsp,
+        Controller,
+        Unknown,
+    };
+    Kind kind = Kind::Unknown;
+    std::uintmax_t imageBytes = 0;
+    std::uintmax_t rangeBytes = 0;
+};
 
 class CFirmwareUpdate
 {
@@ -43,7 +63,14 @@ public:
     static bool IsDspFile(const std::string& fileName);
     static bool IsControllerFile(const std::string& fileName);
 
+    static FirmwareFilePlan PlanFirmwareFile(const std::string& fileName, std::uintmax_t fileSize);
+    // Reads what the plan of the file needs (only a regular file; nothing past the image) and
+    // loads it with LoadFirmwareImage. Every failure shows its message and returns false.
     bool LoadFirmwareFile(const std::filesystem::path& path);
+    // Loads a firmware file from its first bytes in memory: fileSize is the size of the whole
+    // file, head holds at least the plan's image bytes. A refused file changes nothing.
+    bool LoadFirmwareImage(const std::string& fileName, std::uintmax_t fileSize,
+                           std::span<const std::uint8_t> head);
     // One firmware transaction (transfer thread, in update mode, without g_SendLock).
     bool UsbFirmwareTransaction();
     bool UsbWriteFirmwareReports();

@@ -64,6 +64,22 @@ void CFilter::NoteEdit()
     m_Stamp.fetch_add(kEditCount);
 }
 
+// ---- Response -----------------------------------------------------------------------------------
+
+void CFilter::ResponseChanged()
+{
+    if (m_ResponseHolds > 0)
+        m_ResponseStale = true;
+    else
+        UpdateResponse();
+}
+
+void CFilter::ReleaseResponse()
+{
+    if (m_ResponseHolds > 0 && --m_ResponseHolds == 0 && m_ResponseStale)
+        UpdateResponse();
+}
+
 void CFilter::StepSentFrequency(int s)
 {
     std::uint64_t word = m_Stamp.load();
@@ -100,7 +116,7 @@ void CFilter::SetType(int code)
     m_Type = code;
     if (code == kLowPass)
         m_SentFreq.store(20000);
-    UpdateResponse();
+    ResponseChanged();
     Stamp();
 }
 
@@ -127,7 +143,7 @@ void CFilter::SetFrequency(int hz, int send)
         m_SentFreq.store(sent);
     }
     PlaceHandles();
-    UpdateResponse();
+    ResponseChanged();
     if (send)
         Stamp();
 }
@@ -146,7 +162,7 @@ void CFilter::SetGainStep(int step)
     }
     if (m_BandHandles)
         PlaceBandHandle();
-    UpdateResponse();
+    ResponseChanged();
     Stamp();
 }
 
@@ -155,14 +171,14 @@ void CFilter::SetBandwidthStep(int step)
     m_Bandwidth = step <= 3 ? 0.09 : step * 0.01 + 0.05;
     if (m_BandHandles)
         PlaceBandwidthHandles();
-    UpdateResponse();
+    ResponseChanged();
     Stamp();
 }
 
 void CFilter::SetSlope(int code, int stamp)
 {
     m_Slope = code;
-    UpdateResponse();
+    ResponseChanged();
     if (stamp)
         Stamp();
     else
@@ -172,7 +188,7 @@ void CFilter::SetSlope(int code, int stamp)
 void CFilter::SetFamily(int code, int stamp)
 {
     m_Family = code;
-    UpdateResponse();
+    ResponseChanged();
     if (stamp)
         Stamp();
     else
@@ -195,7 +211,7 @@ void CFilter::SetBypass(int flag)
     if (!flag)
         m_Mute = 0;
     PlaceHandles();
-    UpdateResponse();
+    ResponseChanged();
     Stamp();
 }
 
@@ -213,7 +229,7 @@ void CFilter::SetTempMute(int flag)
     if (m_Bypass)
         return;
     PlaceHandles();
-    UpdateResponse();
+    ResponseChanged();
 }
 
 void CFilter::Reset(int hz)
@@ -225,7 +241,7 @@ void CFilter::Reset(int hz)
     m_Bypass = 1;
     NoteEdit();
     PlaceHandles();
-    UpdateResponse();
+    ResponseChanged();
 }
 
 void CFilter::SetSentFrequency(int hz)
@@ -248,7 +264,7 @@ void CFilter::CopyFrom(const CFilter& other)
     m_Slope = other.m_Slope.load();
     NoteEdit();
     PlaceHandles();
-    UpdateResponse();
+    ResponseChanged();
 }
 
 // ---- Device codes -------------------------------------------------------------------------------
@@ -257,7 +273,11 @@ int CFilter::GetGainCode() const
 {
     if (IsOff())
         return 200;
-    return TruncToInt((m_Gain + 20.0) * 100.0 / 10.0 + 0.5);
+    const double code = (m_Gain + 20.0) * 100.0 / 10.0;
+    // Below -20 dB (only a file or a device gives such a step) the half is taken away from zero
+    // too, so that the step comes back as it was loaded: adding 0.5 and truncating would raise it
+    // by one with every load and save.
+    return code >= 0.0 ? TruncToInt(code + 0.5) : TruncToInt(code - 0.5);
 }
 
 int CFilter::GetBandwidthStep() const
@@ -390,7 +410,7 @@ void CFilter::SetGraphRect(const GraphRect& rect)
     for (int i = 0; i < kFreqPoints; ++i)
         m_Outline[static_cast<std::size_t>(i + 1)].x =
             FreqToStep(g_FreqTable[static_cast<std::size_t>(i)], m_GraphWidth) + kPlotLeft;
-    UpdateResponse();
+    ResponseChanged();
 }
 
 void CFilter::PlaceHandles()

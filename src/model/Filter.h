@@ -142,6 +142,13 @@ public:
     // Response, dB at each point of g_FreqTable.
     void UpdateResponse();
     const std::array<double, kFreqPoints>& GetResponse() const { return m_Response; }
+    // How often the response has been computed (it is the costly part of an edit).
+    std::uint64_t GetResponseCount() const { return m_ResponseCount; }
+
+    // While a hold is on, setters leave the response as it is; ending the last hold computes it
+    // once if anything changed. A record load sets five values in turn and needs only one curve.
+    void HoldResponse() { ++m_ResponseHolds; }
+    void ReleaseResponse();
 
     // Geometry on the response graph, in client coordinates.
     void SetGraphRect(const GraphRect& rect);
@@ -175,6 +182,8 @@ public:
 private:
     void Stamp();
     void NoteEdit();
+    // The values behind the response changed: compute it now, or when the hold ends.
+    void ResponseChanged();
     void PlaceHandles();
     void CalcPeakingResponse();
     void CalcShelfResponse();
@@ -187,6 +196,9 @@ private:
     int CrossoverTarget(int f, int limit) const;
 
     std::array<double, kFreqPoints> m_Response{};
+    std::uint64_t m_ResponseCount = 0;
+    int m_ResponseHolds = 0;
+    bool m_ResponseStale = false;
     GraphRect m_PointHandle;
     GraphRect m_LeftHandle;
     GraphRect m_RightHandle;
@@ -214,4 +226,18 @@ private:
     std::array<GraphPoint, kOutlinePoints> m_Outline{};
     GraphRect m_LabelRect;
     std::string m_Label;
+};
+
+// Holds a filter's response for the life of the object: the values set meanwhile are computed
+// into one curve when it ends.
+class ResponseHold
+{
+public:
+    explicit ResponseHold(CFilter& filter) : m_Filter(filter) { m_Filter.HoldResponse(); }
+    ~ResponseHold() { m_Filter.ReleaseResponse(); }
+    ResponseHold(const ResponseHold&) = delete;
+    ResponseHold& operator=(const ResponseHold&) = delete;
+
+private:
+    CFilter& m_Filter;
 };

@@ -243,6 +243,8 @@ void CFilter::SetFlat()
 
 void CFilter::UpdateResponse()
 {
+    ++m_ResponseCount;
+    m_ResponseStale = false;
     switch (m_Type)
     {
     case kPeaking:

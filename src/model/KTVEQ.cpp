@@ -126,6 +126,8 @@ void CKTVEQ::SetBandRecord(const BandRecord& record, int i)
     CFilter* band = GetBand(i);
     if (!band)
         return;
+    // Five values in turn, one response at the end.
+    const ResponseHold hold(*band);
     band->SetGainStep(ReadWord(record.gainCode) - kGainWordOffset);
     band->SetBandwidthStep(ReadWord(record.bandwidthStep));
     band->SetSlope(record.slope, 1);
@@ -148,6 +150,7 @@ void CKTVEQ::LoadCrossoverRecord(const CrossoverRecord& record)
     {
         if (!f.filter)
             continue;
+        const ResponseHold hold(*f.filter);
         f.filter->SetFrequency(ReadWord(f.hz), 0);
         f.filter->SetFamily(f.family, 0);
         f.filter->SetSlope(f.slope, 0);

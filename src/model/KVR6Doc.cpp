@@ -1,13 +1,10 @@
 #include "KVR6Doc.h"
 
-#include <cstdio>
+#include "FileAccess.h"
+
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <mutex>
-#include <string>
-#include <system_error>
-#include <unistd.h>
-#include <vector>
 
 namespace
 {
@@ -34,64 +31,23 @@ void AppendPreset(Bytes& out, PresetImage& image)
     Append(out, &image, sizeof image);
 }
 
-// Only a regular file is read; a folder or a device under the chosen name is no preset file.
-bool ReadWholeFile(const std::filesystem::path& path, Bytes& out)
+// The first layoutBytes bytes of a regular file that holds at least that many; the rest of the
+// file is not read. A folder, a pipe or a device under the name is no preset file.
+bool ReadLayout(const std::filesystem::path& path, std::size_t layoutBytes, Bytes& out)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    try
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return false;
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
+    RegularFile file;
+    return file.Open(path) && file.Size() >= layoutBytes && file.ReadHead(layoutBytes, out);
 }
 
 // A file is ours when it starts with the tag, exactly, and holds at least the whole layout;
 // bytes after the layout are ignored.
-bool IsValid(const Bytes& file, std::size_t layoutBytes)
+bool IsValid(std::span<const std::uint8_t> file, std::size_t layoutBytes)
 {
     if (file.size() < layoutBytes)
         return false;
     Bytes tag;
     AppendTag(tag);
     return std::equal(tag.begin(), tag.end(), file.begin());
-}
-
-bool WriteAtomically(const std::filesystem::path& path, const Bytes& bytes)
-{
-    std::filesystem::path temporary = path;
-    temporary += ".tmp-" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-    {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
 }
 } // namespace
 
@@ -105,24 +61,36 @@ bool CKVR6Doc::SerializeAllPresets(const std::filesystem::path& path, FileMode m
     return mode == FileMode::Store ? StoreAllPresets(path) : LoadAllPresets(path);
 }
 
-bool CKVR6Doc::StorePreset(const std::filesystem::path& path)
+Bytes CKVR6Doc::PresetFileBytes()
 {
     Bytes file;
     file.reserve(kPresetFileBytes);
-    {
-        // The transfer thread files replies into the image; take a consistent copy.
-        std::lock_guard lock(g_SendLock);
-        AppendTag(file);
-        m_Data.PackOutputs();
-        AppendPreset(file, g_CurrentPreset);
-    }
-    return WriteAtomically(path, file);
+    // The transfer thread files replies into the image; take a consistent copy.
+    std::lock_guard lock(g_SendLock);
+    AppendTag(file);
+    m_Data.PackOutputs();
+    AppendPreset(file, g_CurrentPreset);
+    return file;
 }
 
-bool CKVR6Doc::LoadPreset(const std::filesystem::path& path)
+Bytes CKVR6Doc::AllPresetsFileBytes()
 {
     Bytes file;
-    if (!ReadWholeFile(path, file) || !IsValid(file, kPresetFileBytes))
+    file.reserve(kAllPresetsFileBytes);
+    std::lock_guard lock(g_SendLock);
+    AppendTag(file);
+    Append(file, g_SystemBlock, sizeof g_SystemBlock);
+    for (auto& bank : g_PresetBanks)
+        AppendPreset(file, bank);
+    m_Data.PackOutputs();
+    AppendPreset(file, g_CurrentPreset);
+    Append(file, g_ListenPositions, sizeof g_ListenPositions);
+    return file;
+}
+
+bool CKVR6Doc::LoadPresetBytes(std::span<const std::uint8_t> file)
+{
+    if (!IsValid(file, kPresetFileBytes))
         return false;
     std::lock_guard lock(g_SendLock);
     std::memcpy(&g_CurrentPreset, file.data() + kFileTagBytes, sizeof g_CurrentPreset);
@@ -130,27 +98,9 @@ bool CKVR6Doc::LoadPreset(const std::filesystem::path& path)
     return true;
 }
 
-bool CKVR6Doc::StoreAllPresets(const std::filesystem::path& path)
+bool CKVR6Doc::LoadAllPresetsBytes(std::span<const std::uint8_t> file)
 {
-    Bytes file;
-    file.reserve(kAllPresetsFileBytes);
-    {
-        std::lock_guard lock(g_SendLock);
-        AppendTag(file);
-        Append(file, g_SystemBlock, sizeof g_SystemBlock);
-        for (auto& bank : g_PresetBanks)
-            AppendPreset(file, bank);
-        m_Data.PackOutputs();
-        AppendPreset(file, g_CurrentPreset);
-        Append(file, g_ListenPositions, sizeof g_ListenPositions);
-    }
-    return WriteAtomically(path, file);
-}
-
-bool CKVR6Doc::LoadAllPresets(const std::filesystem::path& path)
-{
-    Bytes file;
-    if (!ReadWholeFile(path, file) || !IsValid(file, kAllPresetsFileBytes))
+    if (!IsValid(file, kAllPresetsFileBytes))
         return false;
     std::lock_guard lock(g_SendLock);
     const std::uint8_t* p = file.data() + kFileTagBytes;
@@ -166,4 +116,26 @@ bool CKVR6Doc::LoadAllPresets(const std::filesystem::path& path)
     std::memcpy(g_ListenPositions, p, sizeof g_ListenPositions);
     m_Data.LoadPresetImage(g_CurrentPreset, -1);
     return true;
+}
+
+bool CKVR6Doc::StorePreset(const std::filesystem::path& path)
+{
+    return WriteFileAtomically(path, PresetFileBytes());
+}
+
+bool CKVR6Doc::LoadPreset(const std::filesystem::path& path)
+{
+    Bytes file;
+    return ReadLayout(path, kPresetFileBytes, file) && LoadPresetBytes(file);
+}
+
+bool CKVR6Doc::StoreAllPresets(const std::filesystem::path& path)
+{
+    return WriteFileAtomically(path, AllPresetsFileBytes());
+}
+
+bool CKVR6Doc::LoadAllPresets(const std::filesystem::path& path)
+{
+    Bytes file;
+    return ReadLayout(path, kAllPresetsFileBytes, file) && LoadAllPresetsBytes(file);
 }

@@ -7,14 +7,21 @@
 //   .dspa  tag, g_SystemBlock, banks 1..20, g_CurrentPreset, g_ListenPositions 46,970 bytes
 //
 // The tag is written as a short string: one length byte (15), then "QAD-320-PRO-1.0".
-// A load reads and checks the whole file before it changes anything; a save writes a temporary
-// file beside the target and renames it over the target only when every byte is written. Both
-// return false on failure and leave image, model and old file as they were; the caller shows its
-// message.
+// A load checks the tag and the length of the whole layout before it changes anything; bytes
+// after the layout are ignored (and not read from a file). Only a regular file is read. A save
+// writes a temporary file beside the target and renames it over the target only when every byte
+// is on the disk (WriteFileAtomically). Both return false on failure and leave image, model and
+// old file as they were; the caller shows its message.
+//
+// The loaders and writers work on bytes in memory; the file functions read or write the file
+// and call them.
 
 #include "KTV_Data.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
+#include <vector>
 
 inline constexpr const char* g_FileVersionTag = "QAD-320-PRO-1.0";
 constexpr std::size_t kFileTagBytes = 16;
@@ -39,6 +46,14 @@ public:
 
     bool SerializePreset(const std::filesystem::path& path, FileMode mode);
     bool SerializeAllPresets(const std::filesystem::path& path, FileMode mode);
+
+    // A file's bytes, from its first: loaded into the image and the model when they hold the tag
+    // and the whole layout.
+    bool LoadPresetBytes(std::span<const std::uint8_t> file);
+    bool LoadAllPresetsBytes(std::span<const std::uint8_t> file);
+    // The bytes a save writes (the model's outputs are packed into the image first).
+    std::vector<std::uint8_t> PresetFileBytes();
+    std::vector<std::uint8_t> AllPresetsFileBytes();
 
 private:
     bool StorePreset(const std::filesystem::path& path);

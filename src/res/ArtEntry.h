@@ -7,16 +7,20 @@
 
 enum class ArtKind
 {
-    ButtonFace,       // rounded push-button face with centred lettering
-    CheckMark,        // a small box; the accent tone shows it ticked
-    CloseIcon,        // a cross for closing a window
-    Speaker,          // round speaker seen from the front (PNG with transparency); accent = lit
-    ProgressTrack,    // the empty groove of a progress bar
-    ProgressFill,     // the full picture of a progress bar
-    DialogPanel,      // dark panel with framed groups; the lettering holds the group captions, '|'-separated
-    SliderTrack,      // a fader's groove with ticks, along the picture's longer side; accent = highlighted
-    SliderThumb,      // a fader's grip, its stripes across the travel; accent = highlighted
-    Wordmark,         // the program's name as a faint watermark on a transparent ground
+    ButtonFace,    // rounded push-button face with centred lettering
+    CheckMark,     // a small box; the accent tone shows it ticked
+    CloseIcon,     // a cross for closing a window
+    Speaker,       // round speaker seen from the front (PNG with transparency); accent = lit
+    ProgressTrack, // the empty groove of a progress bar
+    ProgressFill,  // the full picture of a progress bar
+    DialogPanel,   // dark panel with framed groups; the lettering holds the group captions, '|'-separated
+    SliderTrack,   // a fader's groove with ticks, along the picture's longer side; accent = highlighted
+    SliderThumb,   // a fader's grip, its stripes across the travel; accent = highlighted
+    Wordmark,      // the program's name as a faint watermark on a transparent ground
+    DelayPanel,    // the delay window: title strip, six channel rows with unit captions, the car;
+                   // lettering "title|ms|cm|inch"
+    MixPanel,      // the mix-matrix window: title strip, channel headings, striped input rows;
+                   // lettering "title|input name"
     MainBackground,   // the main view's surface: bars, frames, captions ('|'-separated), the car
     MinimiseIcon,     // a bar for minimising a window
     ListFace,         // face of a drop-down list button: a rounded field with a caret at the right
@@ -36,7 +40,15 @@ enum class ArtTone
     Base,    // off, idle
     Accent,  // on, checked, lit
     Warning, // muted, closing, errors
-    // A control that belongs to one output channel (or link group) lights in that channel's
+    // The colours of the six channel-link groups, wherever a link group is shown.
+    Group1,
+    Group2,
+    Group3,
+    Group4,
+    Group5,
+    Group6,
+    Marked, // the delay window's orange for the mode shown and the channel picked, RGB(255,182,24)
+    // A control that belongs to one output channel lights in that channel's
     // curve colour.
     Channel1,
     Channel2,

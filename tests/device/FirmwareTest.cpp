@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -238,4 +240,120 @@ TEST_F(FirmwareSteps, ReplyWaits)
                  {FW_CTRL_DATA, 10000}, {FW_CTRL_END, 8000}};
     for (const auto& c : cases)
         EXPECT_EQ(CFirmwareUpdate::ReplyWait(c.step).count(), c.ms) << c.step;
+}
+
+// ---- What a firmware file may be -----------------------------------------------------------------
+
+namespace
+{
+// Bytes this process has read through read calls so far (the kernel's count), or -1.
+long long BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+    {
+        if (key == "rchar:")
+            return value;
+    }
+    return -1;
+}
+} // namespace
+
+TEST_F(FirmwareSteps, WhatIsNoRegularFileIsRefusedWithTheFileMessageAndNothingWaits)
+{
+    std::filesystem::create_directory(folder / "fw.dsp");
+    ASSERT_EQ(::mkfifo((folder / "pipe.dsp").c_str(), 0600), 0); // no writer: an open to read would wait
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.contr");
+    for (const std::filesystem::path& path : {folder / "fw.dsp", folder / "pipe.dsp", folder / "zero.contr",
+                                              std::filesystem::path("/dev/zero"), folder / "missing.dsp"})
+    {
+        SCOPED_TRACE(path.string());
+        ASSERT_TRUE(update->LoadFirmwareFile(Write("good.dsp", Image(96))));
+        messages.clear();
+        g_FirmwarePath = path.string();
+        g_FirmwareProgressRange = -1;
+        EXPECT_FALSE(update->LoadFirmwareFile(path));
+        EXPECT_EQ(messages, (std::vector<std::string>{"Hex File error!"}));
+        EXPECT_EQ(g_FirmwarePath, "") << "a file that cannot be read is forgotten";
+        EXPECT_EQ(update->DspImageSize(), 96u) << "the last good load stays";
+        EXPECT_EQ(g_FirmwareProgressRange, -1);
+    }
+    g_Language = 1;
+    messages.clear();
+    EXPECT_FALSE(update->LoadFirmwareFile(folder / "fw.dsp"));
+    EXPECT_EQ(messages, (std::vector<std::string>{"固件文件错误!"}));
+    g_Language = 0;
+}
+
+TEST_F(FirmwareSteps, ALargeFileIsReadOnlyAsFarAsItsImageAndAnImageBeyondTheLimitIsRefused)
+{
+    ASSERT_GE(BytesReadSoFar(), 0) << "the kernel's read count (/proc/self/io)";
+    // Holes: no disk space, but reading them costs as much as reading data.
+    const auto sparse = [this](const std::string& name, std::uintmax_t size)
+    {
+        const auto path = Write(name, Image(64));
+        std::filesystem::resize_file(path, size);
+        return path;
+    };
+    const struct
+    {
+        const char* name;
+        std::uintmax_t size;
+        bool accepted;
+    } cases[] = {
+        {"largest.bin", kMaxFirmwareImageBytes + 262152, true},
+        {"too-large.dsp", kMaxFirmwareImageBytes + 262153, false},
+        {"gigabyte.dsp", std::uintmax_t{1} << 30, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto path = sparse(c.name, c.size);
+        messages.clear();
+        g_FirmwarePath = path.string();
+        const long long before = BytesReadSoFar();
+        EXPECT_EQ(update->LoadFirmwareFile(path), c.accepted);
+        const long long read = BytesReadSoFar() - before;
+        if (c.accepted)
+        {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(update->DspImageSize(), kMaxFirmwareImageBytes);
+            EXPECT_EQ(g_FirmwareProgressRange, static_cast<int>((c.size - 196613) / kFirmwareBlockBytes + 6));
+            EXPECT_LT(read, static_cast<long long>(kMaxFirmwareImageBytes + (1 << 20)))
+                << "the trailer is not read";
+            // Image bytes 4..63, then only zeros.
+            const Bytes head = Image(64);
+            std::uint8_t sum = 0x12;
+            for (std::size_t i = 4; i < head.size(); ++i)
+                sum ^= head[i];
+            EXPECT_EQ(update->Checksum(), sum);
+        }
+        else
+        {
+            EXPECT_EQ(messages, (std::vector<std::string>{"Hex File error!"}));
+            EXPECT_EQ(g_FirmwarePath, path.string()) << "the file could be read; it is no firmware";
+            EXPECT_LT(read, 1 << 20) << "nothing of a refused image is read";
+        }
+    }
+}
+
+TEST_F(FirmwareSteps, TheFileLoaderAndTheInMemoryLoaderAgree)
+{
+    const Bytes image = Image(200);
+    ASSERT_TRUE(update->LoadFirmwareImage("hand.contr", image.size(), image));
+    EXPECT_EQ(update->ControllerImageSize(), 200u);
+    const std::uint8_t fromMemory = update->Checksum();
+    ASSERT_TRUE(update->LoadFirmwareFile(Write("hand.contr", image)));
+    EXPECT_EQ(update->Checksum(), fromMemory);
+    // A large file given by its first bytes only: the image is what lies before the trailer.
+    ASSERT_TRUE(update->LoadFirmwareImage("any.bin", image.size() + 262152, image));
+    EXPECT_EQ(update->DspImageSize(), 200u);
+    EXPECT_EQ(update->Checksum(), fromMemory);
+    // Fewer bytes at hand than the image needs: refused, nothing changes.
+    messages.clear();
+    EXPECT_FALSE(update->LoadFirmwareImage("any.bin", image.size() + 262153, image));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Hex File error!"}));
+    EXPECT_EQ(update->DspImageSize(), 200u);
 }

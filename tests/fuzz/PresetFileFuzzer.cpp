@@ -1,33 +1,30 @@
-// Feeds arbitrary bytes, as a file on disk, to both preset file loaders. Besides the sanitizers'
+// Feeds arbitrary bytes, in memory, to both preset file loaders. Besides the sanitizers'
 // findings, a run stops on any of these:
 //   - a loader accepts a file that lacks the tag or the full layout, or refuses one that has both;
 //   - a refused file changed the image;
-//   - an accepted file left the current preset different from the file's bytes, apart from the
-//     crossover words the loader clamps;
-//   - what the writer makes of the loaded image is not accepted again.
+//   - an accepted file left the image different from the file's bytes, apart from the crossover
+//     words the loader clamps;
+//   - what the writer makes of the loaded image is not the tag and the whole layout, is not
+//     accepted again, or does not save back to the same bytes once loaded.
+//
+// Every filter's response is held for the whole run, so a load sets the model's values without
+// computing 225 curves (they would take nearly all of the time); the response maths has its own
+// target (qad-fuzz-band-response).
 
 #include "DataDefine.h"
 #include "KVR6Doc.h"
 #include "MessageSink.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <span>
 #include <vector>
 
 namespace
 {
-namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-fs::path g_InputPath;
-fs::path g_OutputPath;
 
 CKVR6Doc& Doc()
 {
@@ -41,25 +38,49 @@ void Fail(const char* what)
     std::abort();
 }
 
+// The program-wide records a load may write, and their start-up contents.
+struct ImageRecord
+{
+    void* at;
+    std::size_t size;
+};
+const ImageRecord kImageRecords[] = {{g_SystemBlock, sizeof g_SystemBlock},
+                                     {g_PresetBanks, sizeof g_PresetBanks},
+                                     {&g_CurrentPreset, sizeof g_CurrentPreset},
+                                     {g_ListenPositions, sizeof g_ListenPositions}};
+
+Bytes& StartUpImage()
+{
+    static Bytes image;
+    return image;
+}
+
 Bytes ImageSnapshot()
 {
     Bytes out;
-    const auto append = [&out](const void* p, std::size_t n)
-    {
-        const auto* b = static_cast<const std::uint8_t*>(p);
-        out.insert(out.end(), b, b + n);
-    };
-    append(g_SystemBlock, sizeof g_SystemBlock);
-    append(g_PresetBanks, sizeof g_PresetBanks);
-    append(&g_CurrentPreset, sizeof g_CurrentPreset);
-    append(g_ListenPositions, sizeof g_ListenPositions);
+    for (const ImageRecord& r : kImageRecords)
+        out.insert(out.end(), static_cast<const std::uint8_t*>(r.at),
+                   static_cast<const std::uint8_t*>(r.at) + r.size);
     return out;
 }
 
-bool HasTagAndLayout(const std::uint8_t* data, std::size_t size, std::size_t layout)
+bool ImageIsStartUp()
+{
+    const std::uint8_t* p = StartUpImage().data();
+    for (const ImageRecord& r : kImageRecords)
+    {
+        if (std::memcmp(r.at, p, r.size) != 0)
+            return false;
+        p += r.size;
+    }
+    return true;
+}
+
+bool HasTagAndLayout(std::span<const std::uint8_t> file, std::size_t layout)
 {
     const std::size_t tagLength = std::strlen(g_FileVersionTag);
-    return size >= layout && data[0] == tagLength && std::memcmp(data + 1, g_FileVersionTag, tagLength) == 0;
+    return file.size() >= layout && file[0] == tagLength &&
+           std::memcmp(file.data() + 1, g_FileVersionTag, tagLength) == 0;
 }
 
 // The current preset as the loader must leave it: the file's bytes, with every output's high-pass
@@ -80,37 +101,49 @@ PresetImage ExpectedImage(const std::uint8_t* bytes)
 
 // The start-up image before every load. The model is loaded once, at start: a load replaces every
 // output value a later write packs, and a refused load must not touch the model at all, so the
-// previous input's model cannot change what this one does (and reloading it each run would cost
-// most of the time of a run).
+// previous input's model cannot change what this one does.
 void Reset()
 {
-    InitData();
+    const std::uint8_t* p = StartUpImage().data();
+    for (const ImageRecord& r : kImageRecords)
+    {
+        std::memcpy(r.at, p, r.size);
+        p += r.size;
+    }
     g_ChangeStamp = 0;
 }
 
-using Loader = bool (CKVR6Doc::*)(const fs::path&, FileMode);
+struct Loader
+{
+    bool (CKVR6Doc::*load)(std::span<const std::uint8_t>);
+    Bytes (CKVR6Doc::*write)();
+    std::size_t layout;
+    std::size_t currentAt;
+};
 
-void Check(const std::uint8_t* data, std::size_t size, Loader serialize, std::size_t layout,
-           std::size_t currentAt)
+void Check(std::span<const std::uint8_t> file, const Loader& loader)
 {
     Reset();
-    const Bytes before = ImageSnapshot();
-    const bool loaded = (Doc().*serialize)(g_InputPath, FileMode::Load);
-    if (loaded != HasTagAndLayout(data, size, layout))
+    const bool loaded = (Doc().*loader.load)(file);
+    if (loaded != HasTagAndLayout(file, loader.layout))
         Fail(loaded ? "a file without the tag or the full layout was loaded" : "a valid file was refused");
     if (!loaded)
     {
-        if (ImageSnapshot() != before)
+        if (!ImageIsStartUp())
             Fail("a refused file changed the image");
         return;
     }
-    const PresetImage expected = ExpectedImage(data + currentAt);
+    const PresetImage expected = ExpectedImage(file.data() + loader.currentAt);
     if (std::memcmp(&expected, &g_CurrentPreset, sizeof expected) != 0)
         Fail("the current preset is not the file's, clamped");
-    if (!(Doc().*serialize)(g_OutputPath, FileMode::Store))
-        Fail("the loaded image could not be written");
-    if (!(Doc().*serialize)(g_OutputPath, FileMode::Load))
+
+    const Bytes written = (Doc().*loader.write)();
+    if (written.size() != loader.layout || !HasTagAndLayout(written, loader.layout))
+        Fail("the writer did not give the tag and the whole layout");
+    if (!(Doc().*loader.load)(written))
         Fail("a written file was refused");
+    if ((Doc().*loader.write)() != written)
+        Fail("a file the program wrote does not load and save back to the same bytes");
 }
 } // namespace
 
@@ -118,30 +151,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetMessageSink([](const std::string&) {});
     InitData();
-    Doc().GetData().LoadPresetImage(g_CurrentPreset, 0);
-    const std::string stem = "qad-fuzz-" + std::to_string(getpid());
-    g_InputPath = fs::temp_directory_path() / (stem + "-in");
-    g_OutputPath = fs::temp_directory_path() / (stem + "-out");
-    std::atexit(
-        []
-        {
-            std::error_code ignored;
-            fs::remove(g_InputPath, ignored);
-            fs::remove(g_OutputPath, ignored);
-        });
+    StartUpImage() = ImageSnapshot();
+    CKTV_Data& data = Doc().GetData();
+    data.LoadPresetImage(g_CurrentPreset, 0);
+    const auto hold = [](CKTVEQ& eq)
+    {
+        for (int b = 0; b < eq.GetCount(); ++b)
+            eq.GetBand(b)->HoldResponse();
+    };
+    for (int c = 0; c < kOutputChannels; ++c)
+        hold(data.GetOutData(c)->GetEq());
+    hold(data.GetMicData(0)->GetEq());
+    hold(data.GetMusicData(0)->GetEq());
+    hold(data.GetEffect()->GetEq());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    {
-        std::ofstream out(g_InputPath, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!out.flush())
-            Fail("cannot write the input file");
-    }
-    Check(data, size, &CKVR6Doc::SerializePreset, kPresetFileBytes, kFileTagBytes);
-    Check(data, size, &CKVR6Doc::SerializeAllPresets, kAllPresetsFileBytes,
-          kAllPresetsFileBytes - kListenPositionBytes - sizeof(PresetImage));
+    const std::span<const std::uint8_t> file(data, size);
+    Check(file, {&CKVR6Doc::LoadPresetBytes, &CKVR6Doc::PresetFileBytes, kPresetFileBytes, kFileTagBytes});
+    Check(file, {&CKVR6Doc::LoadAllPresetsBytes, &CKVR6Doc::AllPresetsFileBytes, kAllPresetsFileBytes,
+                 kAllPresetsFileBytes - kListenPositionBytes - sizeof(PresetImage)});
     return 0;
 }

@@ -15,6 +15,9 @@ TEST_F(ModelFixture, OutputChannelsAreBuiltWithTheirBandsNamesAndColours)
     CKTV_Data fresh;
     const char* names[] = {"FL", "FR", "SL", "SR", "Center", "ULF"};
     const int dragKinds[] = {9, 8, 7, 9, 8, 7};
+    const int isoBands[] = {20,   25,   32,   40,   50,   63,    80,    100,   125,  160,  200,
+                            250,  315,  400,  500,  630,  800,   1000,  1250,  1600, 2000, 2500,
+                            3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
     for (int c = 0; c < kOutputChannels; ++c)
     {
         CKTV_OutData& ch = *fresh.GetOutData(c);
@@ -32,7 +35,10 @@ TEST_F(ModelFixture, OutputChannelsAreBuiltWithTheirBandsNamesAndColours)
             EXPECT_FALSE(f->HasBandHandles());
         }
         for (int b = 0; b < kOutputBands; ++b)
+        {
             EXPECT_EQ(ch.GetBand(b)->GetIndex(), b);
+            EXPECT_EQ(ch.GetBand(b)->GetFrequency(), isoBands[b]) << "band " << b;
+        }
         EXPECT_EQ(g_OutChannels[c], &ch);
         EXPECT_EQ(g_LinkGroups[c], c);
     }
@@ -58,12 +64,19 @@ TEST_F(ModelFixture, InputAndEffectBandSets)
     EXPECT_EQ(fresh.GetMusicData(0)->GetIndex(), 2);
     EXPECT_EQ(fresh.GetMusicData(0)->GetName(), "Music 1");
     EXPECT_EQ(fresh.GetMicData(1), nullptr);
-    EXPECT_EQ(fresh.GetMicData(0)->GetBand(0)->GetFrequency(), 40);
-    EXPECT_EQ(fresh.GetMicData(0)->GetBand(8)->GetFrequency(), 10000);
+    // Each input builds its nine bands on the nine-band centres, exactly.
+    const int nineBands[] = {40, 80, 160, 317, 632, 1261, 2515, 5018, 10000};
+    for (int b = 0; b < 9; ++b)
+    {
+        EXPECT_EQ(fresh.GetMicData(0)->GetBand(b)->GetFrequency(), nineBands[b]) << "mic band " << b;
+        EXPECT_EQ(fresh.GetMusicData(0)->GetBand(b)->GetFrequency(), nineBands[b]) << "music band " << b;
+    }
     EXPECT_EQ(fresh.GetMicData(0)->GetName(), "Mic 1");
     CEffect_Data& fx = *fresh.GetEffect();
     EXPECT_EQ(fx.GetEq().GetCount(), 5);
-    EXPECT_EQ(fx.GetBand(2)->GetFrequency(), 10000);
+    const int threeBands[] = {100, 1000, 10000};
+    for (int b = 0; b < 3; ++b)
+        EXPECT_EQ(fx.GetBand(b)->GetFrequency(), threeBands[b]) << "effect band " << b;
     EXPECT_EQ(fx.GetHPFilter()->GetIndex(), 8);
     EXPECT_EQ(fx.GetLPFilter()->GetDragKind(), 6);
     EXPECT_EQ(fx.GetName(), "Effect");
@@ -181,6 +194,10 @@ TEST_F(ModelFixture, PackRecordAfterLoadingRoundTripsEveryByte)
     odd.limiterAttack = 200;
     odd.trim = 77;
     std::memcpy(odd.name, "ABCDEFGH", 8);
+    // Band gain words outside 400..800 (steps below 0 or above 400), which no control sets.
+    const std::uint16_t gainWords[] = {257, 0, 399, 801, 0xFFFF};
+    for (std::size_t k = 0; k < std::size(gainWords); ++k)
+        WriteWord(odd.bands[k].gainCode, gainWords[k]);
     Out(1).LoadRecord(odd);
     EXPECT_TRUE(Out(1).IsGainZero());
     EXPECT_EQ(Out(1).GetLimiterThreshold(), 0x2020) << "loaded limiter values are kept unclamped";
@@ -490,6 +507,70 @@ TEST_F(ModelFixture, InputsLoadTheirRecords)
     g_Language = 1;
     EXPECT_EQ(mic.GetGradeText(), " 3级");
     g_Language = 0;
+}
+
+// Every filter the model holds: six outputs, two inputs and the effect set.
+static std::vector<CFilter*> AllFilters(CKTV_Data& data)
+{
+    std::vector<CFilter*> filters;
+    const auto add = [&filters](CKTVEQ& eq)
+    {
+        for (int b = 0; b < eq.GetCount(); ++b)
+            filters.push_back(eq.GetBand(b));
+    };
+    for (int c = 0; c < kOutputChannels; ++c)
+        add(data.GetOutData(c)->GetEq());
+    add(data.GetMicData(0)->GetEq());
+    add(data.GetMusicData(0)->GetEq());
+    add(data.GetEffect()->GetEq());
+    return filters;
+}
+
+TEST_F(ModelFixture, ALoadComputesEachFiltersResponseOnceFromItsFinalValues)
+{
+    // An image whose bands and filters all differ from what the model holds.
+    PresetImage image = g_CurrentPreset;
+    const auto vary = [](BandRecord& band, int k)
+    {
+        WriteWord(band.frequency, static_cast<std::uint16_t>(50 + 97 * k));
+        WriteWord(band.gainCode, static_cast<std::uint16_t>(400 + 250 + (k % 5) * 30));
+        WriteWord(band.bandwidthStep, static_cast<std::uint16_t>(10 + k));
+    };
+    for (OutputRecord& out : image.outputs)
+    {
+        for (int k = 0; k < kOutputBands; ++k)
+            vary(out.bands[k], k);
+        WriteWord(out.crossover.hpFrequency, 120);
+        out.crossover.hpSlope = 3;
+        WriteWord(out.crossover.lpFrequency, 9000);
+        out.crossover.lpSlope = 5;
+    }
+    for (InputRecord* in : {&image.mic, &image.music})
+        for (int k = 0; k < kInputBands; ++k)
+            vary(in->bands[k], k);
+    for (int k = 0; k < kEffectBandSlots; ++k)
+        vary(image.effect.bands[k], k);
+
+    const std::vector<CFilter*> filters = AllFilters(*model);
+    ASSERT_EQ(filters.size(), std::size_t{6 * 33 + 2 * 11 + 5});
+    std::vector<std::uint64_t> before;
+    for (const CFilter* f : filters)
+        before.push_back(f->GetResponseCount());
+
+    model->LoadPresetImage(image, 0);
+
+    for (std::size_t i = 0; i < filters.size(); ++i)
+    {
+        CFilter& f = *filters[i];
+        SCOPED_TRACE("filter " + std::to_string(i));
+        EXPECT_EQ(f.GetResponseCount() - before[i], 1u);
+        // The one curve is the one its final values give.
+        const auto loaded = f.GetResponse();
+        f.UpdateResponse();
+        EXPECT_EQ(loaded, f.GetResponse());
+    }
+    EXPECT_NE(Out(2).GetBand(7)->GetResponse(), (std::array<double, kFreqPoints>{}))
+        << "the bands have curves";
 }
 
 TEST_F(ModelFixture, EffectLoadsOnlyFromADeviceRead)

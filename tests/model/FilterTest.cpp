@@ -61,6 +61,33 @@ TEST_F(FilterTest, ConstructorDefaults)
     EXPECT_EQ(f.GetGainCode(), 200);
 }
 
+TEST_F(FilterTest, AHeldResponseIsComputedOnceWhenTheLastHoldEnds)
+{
+    CFilter f;
+    const std::uint64_t start = f.GetResponseCount();
+    f.SetGainStep(260);
+    EXPECT_EQ(f.GetResponseCount(), start + 1) << "without a hold every edit computes the curve";
+    {
+        const ResponseHold outer(f);
+        {
+            const ResponseHold inner(f);
+            f.SetGraphRect({0, 0, 700, 330});
+            f.SetGainStep(300);
+            f.SetBandwidthStep(40);
+            f.SetFrequency(2000, 0);
+        }
+        EXPECT_EQ(f.GetResponseCount(), start + 1) << "the outer hold still holds";
+    }
+    EXPECT_EQ(f.GetResponseCount(), start + 2);
+    const auto held = f.GetResponse();
+    f.UpdateResponse();
+    EXPECT_EQ(held, f.GetResponse()) << "the curve of the final values";
+    {
+        const ResponseHold unchanged(f);
+    }
+    EXPECT_EQ(f.GetResponseCount(), start + 3) << "a hold without an edit computes nothing";
+}
+
 TEST_F(FilterTest, GainStepsAndCodes)
 {
     const struct

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -752,6 +753,95 @@ TEST_P(PresetFileKindTest, TrailingBytesAfterTheLayoutAreIgnored)
     }
 }
 
+// Bytes this process has read through read calls so far (the kernel's count), or -1.
+static long long BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+    {
+        if (key == "rchar:")
+            return value;
+    }
+    return -1;
+}
+
+TEST_P(PresetFileKindTest, AHugeFileLoadsWithoutItsTrailingBytesBeingRead)
+{
+    const Kind kind = GetParam();
+    const Bytes file = HandMadeFile(kind);
+    const fs::path path = PathFor(kind, "huge");
+    WriteFile(path, file);
+    // A gigabyte after the layout, as a hole: no disk space, but a whole-file read takes it all.
+    constexpr std::uintmax_t kGigabyte = std::uintmax_t{1} << 30;
+    fs::resize_file(path, file.size() + kGigabyte);
+
+    const long long before = BytesReadSoFar();
+    ASSERT_GE(before, 0) << "the kernel's read count (/proc/self/io)";
+    ASSERT_TRUE(Load(kind, path));
+    const long long after = BytesReadSoFar();
+    EXPECT_EQ(Out(kCh).GetGain(), static_cast<int>(kFileGain));
+    EXPECT_EQ(FirstDifference(CurrentPresetBytes(), Slice(file, CurrentAt(kind), kImageSize)), "");
+    EXPECT_LT(after - before, 1 << 20) << "only the layout is read";
+}
+
+TEST_P(PresetFileKindTest, TheFileFunctionsReadAndWriteWhatTheInMemoryOnesTakeAndGive)
+{
+    const Kind kind = GetParam();
+    MakeDistinctState();
+    const fs::path path = PathFor(kind, "memory");
+    ASSERT_TRUE(Save(kind, path));
+    const Bytes inMemory = kind == Kind::Preset ? doc->PresetFileBytes() : doc->AllPresetsFileBytes();
+    EXPECT_EQ(FirstDifference(ReadFile(path), inMemory), "");
+
+    const Bytes file = HandMadeFile(kind);
+    WriteFile(path, file);
+    const auto startAgain = [this]
+    {
+        InitData();
+        MakeDistinctState();
+    };
+    startAgain();
+    ASSERT_TRUE(Load(kind, path));
+    const Bytes imageFromFile = AllImageBytes();
+    const std::vector<std::string> modelFromFile = ModelState(Data());
+    startAgain();
+    ASSERT_TRUE(kind == Kind::Preset ? doc->LoadPresetBytes(file) : doc->LoadAllPresetsBytes(file));
+    EXPECT_EQ(FirstDifference(AllImageBytes(), imageFromFile), "");
+    EXPECT_EQ(FirstDifference(ModelState(Data()), modelFromFile), "");
+
+    // Short of the layout by one byte, in memory as on disk: refused, nothing changed.
+    const Bytes before = AllImageBytes();
+    const Bytes shortFile(file.begin(), file.end() - 1);
+    EXPECT_FALSE(kind == Kind::Preset ? doc->LoadPresetBytes(shortFile)
+                                      : doc->LoadAllPresetsBytes(shortFile));
+    EXPECT_EQ(FirstDifference(AllImageBytes(), before), "");
+}
+
+TEST_P(PresetFileKindTest, ASaveNeverWritesThroughALinkUnderItsTemporaryName)
+{
+    const Kind kind = GetParam();
+    const fs::path target = PathFor(kind, "linked");
+    WriteFile(target, HandMadeFile(kind));
+    const fs::path victim = folder / "victim.txt";
+    const Bytes victimBytes = {'k', 'e', 'e', 'p'};
+    WriteFile(victim, victimBytes);
+    // The temporary name a save of this process tries first.
+    const fs::path planted = folder / (target.filename().string() + ".tmp-" + std::to_string(getpid()));
+    fs::create_symlink(victim, planted);
+
+    MakeDistinctState();
+    ASSERT_TRUE(Save(kind, target));
+    EXPECT_EQ(ReadFile(victim), victimBytes);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    const Bytes written = ReadFile(target);
+    EXPECT_EQ(written.size(), FileSize(kind));
+    EXPECT_EQ(
+        FirstDifference(written, kind == Kind::Preset ? doc->PresetFileBytes() : doc->AllPresetsFileBytes()),
+        "");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, PresetFileKindTest, ::testing::Values(Kind::Preset, Kind::AllPresets),
                          [](const auto& info) { return std::string(KindName(info.param)); });
 
@@ -764,6 +854,8 @@ enum class BadFile
     Empty,
     Missing,
     IsAFolder,
+    NamedPipe,
+    LinkToDevZero,
     LowerCaseFirstLetter,
     LowerCaseLastLetter,
     OtherVersion,
@@ -809,6 +901,8 @@ TEST_P(RefusedLoadTest, ReturnsFalseAndChangesNothing)
     case BadFile::Missing:
         break;
     case BadFile::IsAFolder:
+    case BadFile::NamedPipe:
+    case BadFile::LinkToDevZero:
         break;
     case BadFile::LowerCaseFirstLetter:
         file[1] = 'q';
@@ -831,6 +925,10 @@ TEST_P(RefusedLoadTest, ReturnsFalseAndChangesNothing)
     }
     if (param.fault == BadFile::IsAFolder)
         fs::create_directory(path);
+    else if (param.fault == BadFile::NamedPipe)
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); // with no writer: opening it to read would wait forever
+    else if (param.fault == BadFile::LinkToDevZero)
+        fs::create_symlink("/dev/zero", path); // endless: reading it whole would never end
     else if (param.fault != BadFile::Missing)
         WriteFile(path, file);
 
@@ -849,6 +947,8 @@ std::vector<BadFileCase> BadFileCases()
         {BadFile::Empty, "Empty"},
         {BadFile::Missing, "Missing"},
         {BadFile::IsAFolder, "IsAFolder"},
+        {BadFile::NamedPipe, "NamedPipe"},
+        {BadFile::LinkToDevZero, "LinkToDevZero"},
         {BadFile::LowerCaseFirstLetter, "LowerCaseFirstLetter"},
         {BadFile::LowerCaseLastLetter, "LowerCaseLastLetter"},
         {BadFile::OtherVersion, "OtherVersion"},

@@ -58,18 +58,14 @@ TEST(Tables, QTableFollowsItsRule)
     EXPECT_DOUBLE_EQ(g_QTable[295], 0.404);
 }
 
-TEST(Tables, BandCentresLieOnTheirNominalGrids)
+TEST(Tables, BandCentresAreExactlyTheDevicesValues)
 {
-    // Third octaves around 1 kHz (ISO nominal values round the exact 10^(k/10) series).
-    for (int k = 0; k < 31; ++k)
-    {
-        const double exact = 1000.0 * std::pow(10.0, (k - 17) / 10.0);
-        EXPECT_NEAR(g_IsoBands[static_cast<std::size_t>(k)] / exact, 1.0, 0.03) << "band " << k;
-    }
-    EXPECT_EQ(g_IsoBands.front(), 20);
-    EXPECT_EQ(g_IsoBands.back(), 20000);
-    for (int k = 0; k < 9; ++k)
-        EXPECT_NEAR(g_NineBands[static_cast<std::size_t>(k)] / (10000.0 / std::pow(2.0, 8 - k)), 1.0, 0.03);
+    // The device sets its bands to these frequencies; a value off by a few hertz is a different band.
+    const std::array<int, 31> iso{20,   25,   32,   40,   50,   63,    80,    100,   125,  160,  200,
+                                  250,  315,  400,  500,  630,  800,   1000,  1250,  1600, 2000, 2500,
+                                  3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+    EXPECT_EQ(g_IsoBands, iso);
+    EXPECT_EQ(g_NineBands, (std::array<int, 9>{40, 80, 160, 317, 632, 1261, 2515, 5018, 10000}));
     EXPECT_EQ(g_ThreeBands, (std::array<int, 3>{100, 1000, 10000}));
     EXPECT_DOUBLE_EQ(960 * g_DelayStepMs, 20.0);
 }
