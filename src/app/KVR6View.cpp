@@ -10,6 +10,7 @@
 #include "ComBoxBtn.h"
 #include "ControlId.h"
 #include "DataDefine.h"
+#include "DelayDlg.h"
 #include "DeviceConnection.h"
 #include "DeviceGlobals.h"
 #include "DisplayDlg.h"
@@ -19,6 +20,7 @@
 #include "HidPort.h"
 #include "KTV_Data.h"
 #include "KVR6Doc.h"
+#include "LimiterDlg.h"
 #include "MessageBoxPort.h"
 #include "MsgBox.h"
 #include "MyProgressCtrl.h"
@@ -353,7 +355,12 @@ void CKVR6View::DispatchUserMessage(const UserMessageEvent& message)
         m_Connection->HandleMessage(LinkPost{message.Message().offset,
                                              static_cast<std::intptr_t>(message.GetWParam()),
                                              static_cast<std::intptr_t>(message.GetLParam()), message.Tag()}))
+    {
+        // The mix window shows the levels just read.
+        if (message.Is(UM_PARAM_RECEIVED) && m_pMixDlg)
+            m_pMixDlg->LoadMatrix();
         return;
+    }
     if (message.Is(UM_GRAPH_CHANGED))
         OnGraphChanged(w);
     else if (message.Is(UM_DELAY_CHANGED))

@@ -12,9 +12,12 @@
 // connection's system writes. The view owns the device connection and forwards its device
 // operations to it; it holds no protocol logic of its own.
 
+#include "DelayDlg.h"
 #include "DeviceClock.h"
+#include "LimiterDlg.h"
 #include "ViewMessagePoster.h"
 #include "ViewServices.h"
+#include "hLinkDialog.h"
 
 #include <QImage>
 #include <QPointer>
@@ -197,6 +200,11 @@ public:
     void OnPresetRecall();
     void OnPresetStore();
     void OnAllBypassButton();
+    void OnMixWindowButton();
+    void OpenDelayWindow();
+    void OnDataViewButton();
+    CLimiterDlg* MixWindow() const { return m_pMixDlg; }
+    CDelayDlg* DelayWindow() const { return m_pDelayDlg; }
     void OnMinimize();
     void OnCloseButton();
     void OnConnectButton();
@@ -309,9 +317,9 @@ private:
     int m_LockedEn = 822;
     int m_LockedZh = 823;
     std::array<bool, 3> m_UnitIndicatorOn{};
-    QPointer<QWidget> m_pMixDlg;
-    QPointer<QWidget> m_pLinkPopup;
-    QPointer<QWidget> m_pDelayDlg;
+    QPointer<CLimiterDlg> m_pMixDlg;
+    QPointer<ChLinkDialog> m_pLinkPopup;
+    QPointer<CDelayDlg> m_pDelayDlg;
     QRect m_DragRect;
     int m_Dragging = 0;
     QPoint m_DragStart;

@@ -5,12 +5,15 @@
 
 #include "BitButton.h"
 #include "DataDefine.h"
+#include "DataViewDlg.h"
+#include "DelayDlg.h"
 #include "DeviceConnection.h"
 #include "FStatic.h"
 #include "Filter.h"
 #include "FontStatic.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
+#include "LimiterDlg.h"
 #include "PopupMenuPort.h"
 #include "XPButton.h"
 
@@ -98,8 +101,8 @@ void CKVR6View::OnLanguageMenu()
     ApplyLanguage();
 }
 
-// The preset recall and store dialogs, the firmware, source-volume and about dialogs come with
-// their windows; their commands reach nothing until then.
+// The preset recall and store dialogs, the firmware, source-volume and about dialogs are not in
+// the program yet: their commands reach nothing.
 void CKVR6View::OnPresetRecall() {}
 
 void CKVR6View::OnPresetStore() {}
@@ -120,6 +123,38 @@ void CKVR6View::OnCloseButton()
     ReleaseDevicePath();
     m_Closed = 1;
     window()->close();
+}
+
+void CKVR6View::OnMixWindowButton()
+{
+    if (m_pMixDlg)
+        return;
+    const QRect button = ScreenRect(kSelectFirst);
+    auto* dialog = new CLimiterDlg;
+    m_pMixDlg = dialog;
+    dialog->SetView(this);
+    dialog->SetChannel(g_CurrentChannel);
+    dialog->m_pData = m_pModel;
+    dialog->Create(this);
+    dialog->setGeometry(button.left() + 120, button.top() + button.height() + 25, dialog->GetWidth(),
+                        dialog->GetHeight());
+    dialog->show();
+}
+
+void CKVR6View::OpenDelayWindow()
+{
+    if (m_pDelayDlg)
+        return;
+    // Below the CH1 select button, 80 pixels left of it.
+    m_pDelayDlg = CDelayDlg::OpenFor(this);
+}
+
+void CKVR6View::OnDataViewButton()
+{
+    CDataViewDlg dialog;
+    dialog.m_pData = m_pModel;
+    dialog.m_pView = this;
+    dialog.exec();
 }
 
 void CKVR6View::OnDelayWindowClosed()
@@ -189,6 +224,9 @@ void CKVR6View::ConnectHandlers()
     onClick(kClose, [this] { OnCloseButton(); });
     onClick(kMinimise, [this] { OnMinimize(); });
     onClick(kAllBypass, [this] { OnAllBypassButton(); });
+    onClick(kMixWindow, [this] { OnMixWindowButton(); });
+    onClick(kDelayWindow, [this] { OpenDelayWindow(); });
+    onClick(kDataView, [this] { OnDataViewButton(); });
     for (int i = 0; i < kOutputChannels; ++i)
         onClick(kSelectFirst + i, [this, i] { OnSelectButton(i); });
 }

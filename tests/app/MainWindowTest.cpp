@@ -7,6 +7,7 @@
 #include "BitButton.h"
 #include "BtnPng.h"
 #include "ComBoxBtn.h"
+#include "DataViewDlg.h"
 #include "DropListBox.h"
 #include "EnTabCtrl.h"
 #include "FStatic.h"
@@ -19,6 +20,10 @@
 
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTimer>
+
+#include "PostUserMessage.h"
+#include "UserMessages.h"
 
 #include <set>
 
@@ -518,4 +523,65 @@ TEST_F(MainWindowTest, MinimiseAndCloseButtonsHandleTheWindow)
     QTest::mouseClick(At<QWidget>(2281), Qt::LeftButton);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(view->IsClosed(), 1);
+}
+
+TEST_F(MainWindowTest, TheMixWindowOpensOnceBesideCh1AndAgainAfterItClosed)
+{
+    Open();
+    QWidget* ch1 = At<QWidget>(6703);
+    const QPoint corner = ch1->mapToGlobal(QPoint(0, 0));
+    QTest::mouseClick(At<QWidget>(3418), Qt::LeftButton);
+    QPointer<CLimiterDlg> first = view->MixWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->geometry().topLeft(), QPoint(corner.x() + 120, corner.y() + ch1->height() + 25));
+    EXPECT_EQ(first->size(), QSize(first->GetWidth(), first->GetHeight()));
+    QTest::mouseClick(At<QWidget>(3418), Qt::LeftButton);
+    EXPECT_EQ(view->MixWindow(), first.data()) << "a second press opens nothing";
+
+    first->OnCloseButton();
+    ASSERT_TRUE(PumpUntil([&] { return first.isNull(); }));
+    EXPECT_EQ(view->MixWindow(), nullptr);
+    QTest::mouseClick(At<QWidget>(3418), Qt::LeftButton);
+    EXPECT_NE(view->MixWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheDelayWindowOpensBelowCh1AndTellsTheViewOfItsChanges)
+{
+    Open();
+    QWidget* ch1 = At<QWidget>(6703);
+    const QPoint corner = ch1->mapToGlobal(QPoint(0, 0));
+    QTest::mouseClick(At<QWidget>(7146), Qt::LeftButton);
+    QPointer<CDelayDlg> window = view->DelayWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(corner.x() - 80, corner.y() + ch1->height()));
+    QTest::mouseClick(At<QWidget>(7146), Qt::LeftButton);
+    EXPECT_EQ(view->DelayWindow(), window.data());
+
+    // A change in the window shows beside the speaker of the channel.
+    document->GetData().GetOutData(0)->SetDelay(96);
+    PostUserMessage(QPointer<QObject>(view), UM_DELAY_CHANGED, 0, 0);
+    ASSERT_TRUE(PumpUntil([this] { return At<CNumEdit>(2582)->text() == QStringLiteral("2.000"); }));
+
+    window->OnCloseButton();
+    ASSERT_TRUE(PumpUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(view->DelayWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheTableButtonRunsTheParameterTableOnTheModel)
+{
+    Open();
+    bool seen = false;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           auto* table = dynamic_cast<CDataViewDlg*>(QApplication::activeModalWidget());
+                           seen = table != nullptr && table->m_pData == &document->GetData() &&
+                                  table->m_pView == view;
+                           if (QApplication::activeModalWidget() != nullptr)
+                               QApplication::activeModalWidget()->close();
+                       });
+    QTest::mouseClick(At<QWidget>(8803), Qt::LeftButton);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
