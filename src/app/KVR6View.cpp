@@ -35,10 +35,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
 
 int g_CurrentPage = 3;
@@ -76,6 +78,7 @@ CKVR6View::~CKVR6View()
 {
     qApp->removeEventFilter(this);
     m_PresenceTimer.stop();
+    delete m_pLinkPopup.data();
     if (m_Closed == 0)
     {
         StopCommThread(0);
@@ -131,6 +134,9 @@ void CKVR6View::OnInitialUpdate()
     m_SourceCodes = {0, 1, 2, 3, 5, 6};
     g_StatusPollCount = 0;
     ConnectHandlers();
+    // A change of the screen's work area sets the mode up again.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] { OnSettingChange(); });
     qApp->installEventFilter(this);
     PostUserMessage(QPointer<QObject>(this), UM_USB_RECONNECT, 0, 0);
 }
@@ -363,6 +369,14 @@ void CKVR6View::DispatchUserMessage(const UserMessageEvent& message)
     }
     if (message.Is(UM_GRAPH_CHANGED))
         OnGraphChanged(w);
+    else if (message.Is(UM_LIST_SELECT))
+        OnListSelect(w, static_cast<int>(message.GetLParam()));
+    else if (message.Is(UM_SLIDER_MOVING))
+        OnSliderMoving(w);
+    else if (message.Is(UM_SLIDER_MOVED))
+        OnSliderMoved(w);
+    else if (message.Is(UM_LINK_GROUP_SELECTED))
+        OnLinkGroupSelected(w);
     else if (message.Is(UM_DELAY_CHANGED))
         RefreshPositionDelays();
     else if (message.Is(UM_DELAY_WINDOW_CLOSED))

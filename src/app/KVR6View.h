@@ -15,6 +15,7 @@
 #include "DelayDlg.h"
 #include "DeviceClock.h"
 #include "LimiterDlg.h"
+#include "PopupMenuPort.h"
 #include "ViewMessagePoster.h"
 #include "ViewServices.h"
 #include "hLinkDialog.h"
@@ -42,7 +43,6 @@ class CNumEdit;
 class CNumSpin;
 class CSLamp;
 class HidPort;
-struct MenuEntry;
 
 class CKVR6View : public CViewServices
 {
@@ -192,6 +192,46 @@ public:
     // The picture the view's surface shows now.
     int BackgroundId() const;
 
+    // ---- Master and channel strips -------------------------------------------------------------
+    int OnSliderMoved(int id);
+    int OnSliderMoving(int id);
+    void OnMasterVolumeEdit();
+    void OnMasterOnButton();
+    void OnGainSlider(int channel);
+    void OnOutputGainChanged(int channel);
+    void PropagateGainToGroup(int channel, int delta);
+    void ToggleMute(int channel);
+    void TogglePolarity(int channel);
+    void ToggleCurveLine(int channel);
+    void OnListSelect(int listId, int index);
+    void OnSettingChange();
+
+    // ---- Speaker positions, types and delays ---------------------------------------------------
+    void OnPositionButton(int button);
+    // The type menu of a channel, its items greyed and checked by the codes in use.
+    std::vector<MenuEntry> ChannelTypeMenu(int channel) const;
+    void ShowChannelTypeMenu(int channel);
+    void OnSpeakerTypeMenu(int command);
+    void ApplySpeakerTypeDefaults(int code, int channel);
+    void OnPositionDelayEdit(int k);
+    void SetPositionDelay(int delay, int channel);
+    void OnUnitMs();
+
+    // ---- Crossover, equaliser reset, links ------------------------------------------------------
+    void OnHpFamilySelected(int family);
+    void OnHpSlopeSelected(int slope);
+    void OnLpFamilySelected(int family);
+    void OnLpSlopeSelected(int slope);
+    void OnHpFrequencyChanged();
+    void OnLpFrequencyChanged();
+    void OnResetChannelEq();
+    void ShowLinkPopup(int channel);
+    void OnLinkGroupSelected(int choice);
+    void CopyChannel(int source, int destination);
+    void CopyChannelAndRefresh(int source, int destination);
+    ChLinkDialog* LinkPopup() const { return m_pLinkPopup; }
+    int PopupChannel() const { return m_PopupChannel; }
+
     // ---- Menus, launchers and the window ------------------------------------------------------
     void OnMenuButton();
     void OnPresetPopup();
@@ -263,7 +303,6 @@ private:
     void FillSourceList();
     void SetUnitIndicator(int index, bool on);
     void SetDelayUnit(int unit);
-    void OnUnitMs();
 
     // The menus (KVR6ViewMenus.cpp).
     std::vector<MenuEntry> MainMenu() const;
@@ -277,6 +316,17 @@ private:
     void OutputRefreshModeControls(int mode);
     void OutputUpdateBandFromGraph(int band);
     void OutputOnViewAllBypass();
+
+    // Handlers' pieces.
+    void OnSliderNotice(int id, bool released);
+    void StoreMasterVolume(int volume);
+    void ApplyChannelTypeMenuRules(std::vector<MenuEntry>& menu, int channel) const;
+    void OnFamilySelected(bool highPass, int family);
+    void OnSlopeSelected(bool highPass, int slope);
+    void ClosePopup();
+    void JoinGroup(int joining, int group);
+    // Bit i for each channel whose curve is drawn besides the current one.
+    static unsigned CurveMask();
 
     // Equaliser reset (KVR6ViewEq.cpp).
     void ResetChannelEq(int channel);
@@ -320,6 +370,7 @@ private:
     QPointer<CLimiterDlg> m_pMixDlg;
     QPointer<ChLinkDialog> m_pLinkPopup;
     QPointer<CDelayDlg> m_pDelayDlg;
+    int m_PopupChannel = 0;
     QRect m_DragRect;
     int m_Dragging = 0;
     QPoint m_DragStart;

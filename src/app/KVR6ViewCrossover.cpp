@@ -82,3 +82,108 @@ void CKVR6View::ShiftGroupLowPass(int deltaHz)
         channel.GetLPFilter()->SetFrequency(f, 1);
     }
 }
+
+// ---- Edits of the crossover -----------------------------------------------------------------------
+
+namespace
+{
+// A family or slope list's index, when it names one.
+bool IsFamily(int index)
+{
+    return index >= 0 && index <= 2;
+}
+bool IsSlope(int index)
+{
+    return index >= 0 && index <= 8;
+}
+} // namespace
+
+void CKVR6View::OnFamilySelected(bool highPass, int family)
+{
+    if (!IsFamily(family))
+        return;
+    CKTV_OutData& channel = *m_pModel->GetOutData(g_CurrentChannel);
+    CFilter& filter = highPass ? *channel.GetHPFilter() : *channel.GetLPFilter();
+    if (family == filter.GetFamily())
+        return;
+    filter.SetFamily(family, 1);
+    RefreshCrossoverControls();
+    for (int i : CrossoverLinked())
+    {
+        CKTV_OutData& linked = *m_pModel->GetOutData(i);
+        (highPass ? linked.GetHPFilter() : linked.GetLPFilter())->SetFamily(filter.GetFamily(), 1);
+    }
+    Graph()->Redraw(highPass ? 31 : 32);
+}
+
+void CKVR6View::OnSlopeSelected(bool highPass, int slope)
+{
+    if (!IsSlope(slope))
+        return;
+    CKTV_OutData& channel = *m_pModel->GetOutData(g_CurrentChannel);
+    CFilter& filter = highPass ? *channel.GetHPFilter() : *channel.GetLPFilter();
+    if (slope == filter.GetSlope())
+        return;
+    if (IsFamily(filter.GetFamily()))
+        filter.SetSlope(slope, 1);
+    for (int i : CrossoverLinked())
+    {
+        CKTV_OutData& linked = *m_pModel->GetOutData(i);
+        (highPass ? linked.GetHPFilter() : linked.GetLPFilter())->SetSlope(slope, 1);
+    }
+    Graph()->Redraw(highPass ? 31 : 32);
+}
+
+void CKVR6View::OnHpFamilySelected(int family)
+{
+    OnFamilySelected(true, family);
+}
+void CKVR6View::OnLpFamilySelected(int family)
+{
+    OnFamilySelected(false, family);
+}
+void CKVR6View::OnHpSlopeSelected(int slope)
+{
+    OnSlopeSelected(true, slope);
+}
+void CKVR6View::OnLpSlopeSelected(int slope)
+{
+    OnSlopeSelected(false, slope);
+}
+
+void CKVR6View::OnHpFrequencyChanged()
+{
+    int hp = Spin(kHpSpin)->GetPos();
+    const int lp = Spin(kLpSpin)->GetPos();
+    // The high-pass stays at or below the low-pass.
+    if (hp > lp)
+    {
+        hp = lp;
+        Spin(kHpSpin)->SetPos(hp);
+    }
+    CFilter& filter = *m_pModel->GetOutData(g_CurrentChannel)->GetHPFilter();
+    const int old = filter.GetFreqHz();
+    if (hp == old)
+        return;
+    filter.SetFrequency(hp, 1);
+    ShiftGroupHighPass(hp - old);
+    Graph()->Redraw(31);
+}
+
+void CKVR6View::OnLpFrequencyChanged()
+{
+    const int hp = Spin(kHpSpin)->GetPos();
+    int lp = Spin(kLpSpin)->GetPos();
+    if (lp < hp)
+    {
+        lp = hp;
+        Spin(kLpSpin)->SetPos(lp);
+    }
+    CFilter& filter = *m_pModel->GetOutData(g_CurrentChannel)->GetLPFilter();
+    const int old = filter.GetFreqHz();
+    if (lp == old)
+        return;
+    filter.SetFrequency(lp, 1);
+    ShiftGroupLowPass(lp - old);
+    Graph()->Redraw(32);
+}

@@ -9,6 +9,7 @@
 #include "Filter.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
+#include "MessageBoxPort.h"
 #include "Tables.h"
 
 #include <mutex>
@@ -54,4 +55,22 @@ void CKVR6View::ResetGroupEq()
 void CKVR6View::ResetGroupEqAfterModeChange()
 {
     RunGroupReset(false);
+}
+
+void CKVR6View::OnResetChannelEq()
+{
+    const QString question = g_Language == 1 ? QStringLiteral("是否恢复所有EQ的初始值")
+                                             : QStringLiteral("Whether the reset all EQ?");
+    if (ShowMessageBox(question, MessageBoxPort::OkCancel, MessageBoxPort::Question, this) !=
+        MessageBoxPort::IdOk)
+        return;
+    {
+        std::lock_guard lock(g_SendLock);
+        const int current = g_CurrentChannel;
+        MuteLinkGroup(current, 1);
+        ResetChannelEq(current);
+        OutputLoadChannel();
+        MuteLinkGroup(current, 0);
+    }
+    Graph()->Redraw(-1);
 }

@@ -14,6 +14,8 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "LimiterDlg.h"
+#include "NumEdit.h"
+#include "NumSpin.h"
 #include "PopupMenuPort.h"
 #include "XPButton.h"
 
@@ -227,8 +229,34 @@ void CKVR6View::ConnectHandlers()
     onClick(kMixWindow, [this] { OnMixWindowButton(); });
     onClick(kDelayWindow, [this] { OpenDelayWindow(); });
     onClick(kDataView, [this] { OnDataViewButton(); });
+    onClick(kMasterOn, [this] { OnMasterOnButton(); });
+    onClick(kDelayUnitMs, [this] { OnUnitMs(); });
+    onClick(kResetEq, [this] { OnResetChannelEq(); });
     for (int i = 0; i < kOutputChannels; ++i)
+    {
         onClick(kSelectFirst + i, [this, i] { OnSelectButton(i); });
+        onClick(kMuteFirst + i, [this, i] { ToggleMute(i); });
+        onClick(kPolarityFirst + i, [this, i] { TogglePolarity(i); });
+        onClick(kCurveFirst + i, [this, i] { ToggleCurveLine(i); });
+        onClick(kLinkFirst + i, [this, i] { ShowLinkPopup(i); });
+        onClick(kTypeFirst + i, [this, i] { ShowChannelTypeMenu(i); });
+    }
+    for (int id = kPositionFirst; id < kPositionFirst + 18; ++id)
+        onClick(id, [this, id] { OnPositionButton(id); });
+
+    // A field and its spin share one handler, which reads the value through the spin.
+    const auto onCommand = [this](int editId, int spinId, auto handler)
+    {
+        connect(Edit(editId), &CNumEdit::Command, this, handler);
+        connect(Spin(spinId), &CNumSpin::Command, this, handler);
+    };
+    onCommand(kMasterEdit, kMasterSpin, [this] { OnMasterVolumeEdit(); });
+    onCommand(kHpEdit, kHpSpin, [this] { OnHpFrequencyChanged(); });
+    onCommand(kLpEdit, kLpSpin, [this] { OnLpFrequencyChanged(); });
+    for (int i = 0; i < kOutputChannels; ++i)
+        onCommand(kGainEditFirst + i, kGainSpinFirst + i, [this, i] { OnOutputGainChanged(i); });
+    for (int k = 0; k < 18; ++k)
+        onCommand(kDelayFieldFirst + k, kDelaySpinFirst + k, [this, k] { OnPositionDelayEdit(k); });
 }
 
 void CKVR6View::OnSelectButton(int channel)

@@ -31,8 +31,9 @@ namespace
 {
 constexpr int kShownNameLength = 13;
 
-// Bit i for each channel whose curve is drawn besides the current one.
-unsigned CurveMask()
+} // namespace
+
+unsigned CKVR6View::CurveMask()
 {
     unsigned mask = 0;
     for (int i = 0; i < kOutputChannels; ++i)
@@ -40,7 +41,6 @@ unsigned CurveMask()
             mask |= 1u << i;
     return mask;
 }
-} // namespace
 
 void CKVR6View::RefreshAll()
 {

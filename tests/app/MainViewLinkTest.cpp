@@ -268,14 +268,39 @@ TEST_F(MainViewLinkTest, TheConnectButtonDisconnectsAndConnectsAgain)
 
 // ---- The progress popup keeps exactly the window it disabled -----------------------------------
 
+namespace
+{
+// Notes, each time the popup shows, whether the view was still enabled and what the popup holds
+// disabled.
+class ShowWatcher : public QObject
+{
+public:
+    ShowWatcher(QWidget* popup, QWidget* view) : m_View(view) { popup->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+        {
+            viewEnabled.push_back(m_View->isEnabled());
+            disabled = g_TransferDlg->DisabledWindows();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    std::vector<bool> viewEnabled;
+    std::vector<QWidget*> disabled;
+
+private:
+    QWidget* m_View;
+};
+} // namespace
+
 TEST_F(MainViewLinkTest, TheConnectionReadDisablesTheViewUntilItEnds)
 {
     Open();
-    ASSERT_TRUE(PumpUntil([] { return g_TransferDlg->isVisible(); }));
-    EXPECT_FALSE(view->isEnabled());
-    EXPECT_EQ(g_TransferDlg->DisabledWindows(), std::vector<QWidget*>{view});
+    ShowWatcher watcher(g_TransferDlg, view);
     ASSERT_TRUE(PumpUntil([] { return g_ChangeStamp == 1; }));
-    EXPECT_FALSE(g_TransferDlg->isVisible());
+    ASSERT_TRUE(PumpUntil([] { return !g_TransferDlg->isVisible(); }));
+    EXPECT_EQ(watcher.viewEnabled, std::vector<bool>{false}) << "shown once, with the view disabled";
+    EXPECT_EQ(watcher.disabled, std::vector<QWidget*>{view});
     EXPECT_TRUE(view->isEnabled());
     EXPECT_TRUE(g_TransferDlg->DisabledWindows().empty());
 }

@@ -1,0 +1,198 @@
+// The master controls and the channel strips: master volume and sound, input source, the gain,
+// mute, polarity and curve of each channel, and the gain shared by a view link group.
+
+#include "KVR6View.h"
+
+#include "BitmapSlider.h"
+#include "ComBoxBtn.h"
+#include "DataDefine.h"
+#include "DeviceGlobals.h"
+#include "FStatic.h"
+#include "FontStatic.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+#include "NumEdit.h"
+#include "NumSpin.h"
+#include "XPButton.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kLowestGain = 0;
+constexpr int kHighestGain = 60;
+} // namespace
+
+// ---- Sliders --------------------------------------------------------------------------------------
+
+int CKVR6View::OnSliderMoved(int id)
+{
+    OnSliderNotice(id, true);
+    return 1;
+}
+
+int CKVR6View::OnSliderMoving(int id)
+{
+    OnSliderNotice(id, false);
+    return 1;
+}
+
+void CKVR6View::OnSliderNotice(int id, bool released)
+{
+    if (id >= kGainSliderFirst && id < kGainSliderFirst + kOutputChannels)
+    {
+        OnGainSlider(id - kGainSliderFirst);
+        if (released)
+            Edit(id - 20)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (id != kMasterSlider)
+        return;
+    g_StatusPollCount = 0;
+    const int volume = Slider(kMasterSlider)->GetValue();
+    Spin(kMasterSpin)->SetPos(volume);
+    StoreMasterVolume(volume);
+    if (released)
+        Edit(kMasterEdit)->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Master ---------------------------------------------------------------------------------------
+
+void CKVR6View::StoreMasterVolume(int volume)
+{
+    if (volume == ReadWord(g_SystemBlock + kSysMasterVolume))
+        return;
+    WriteWord(g_SystemBlock + kSysMasterVolume, static_cast<std::uint16_t>(volume));
+    // A new volume turns the sound on; the settings write carries both.
+    g_SystemBlock[kSysDeviceState] = 1;
+    XP(kMasterOn)->SetState(1);
+    // Like every edit, marked with the stamp value: nothing done while no device is read is sent.
+    g_SystemSettingsChanged.Set(g_ChangeStamp.load());
+}
+
+void CKVR6View::OnMasterVolumeEdit()
+{
+    g_StatusPollCount = 0;
+    const int volume = Spin(kMasterSpin)->GetPos();
+    Slider(kMasterSlider)->SetValue(volume);
+    StoreMasterVolume(volume);
+}
+
+void CKVR6View::OnMasterOnButton()
+{
+    const int on = XP(kMasterOn)->GetState() != 0 ? 0 : 1;
+    XP(kMasterOn)->SetState(on);
+    g_SystemBlock[kSysDeviceState] = static_cast<std::uint8_t>(on);
+    SendCommand(SYS_SETTINGS, 0);
+}
+
+// ---- Gains ----------------------------------------------------------------------------------------
+
+void CKVR6View::OnGainSlider(int channel)
+{
+    const int gain = Slider(kGainSliderFirst + channel)->GetValue();
+    CKTV_OutData& out = *m_pModel->GetOutData(channel);
+    const int old = out.GetGain();
+    if (gain == old)
+        return;
+    out.SetGain(gain);
+    Spin(kGainSpinFirst + channel)->SetPos(gain);
+    PropagateGainToGroup(channel, gain - old);
+}
+
+void CKVR6View::OnOutputGainChanged(int channel)
+{
+    const int gain = Spin(kGainSpinFirst + channel)->GetPos();
+    CKTV_OutData& out = *m_pModel->GetOutData(channel);
+    const int old = out.GetGain();
+    // A click into the field, or a value typed again, changes nothing and sends nothing.
+    if (gain == old)
+        return;
+    out.SetGain(gain);
+    Slider(kGainSliderFirst + channel)->SetValue(gain);
+    PropagateGainToGroup(channel, gain - old);
+    if (m_pDelayDlg)
+        m_pDelayDlg->RefreshRows();
+}
+
+void CKVR6View::PropagateGainToGroup(int channel, int delta)
+{
+    const int group = g_ViewLinkGroup[channel];
+    if (group == 255 || delta == 0)
+        return;
+    for (int j = 0; j < kOutputChannels; ++j)
+    {
+        if (j == channel || g_ViewLinkGroup[j] != group)
+            continue;
+        CKTV_OutData& out = *m_pModel->GetOutData(j);
+        const int gain = std::clamp(out.GetGain() + delta, kLowestGain, kHighestGain);
+        out.SetGain(gain);
+        Spin(kGainSpinFirst + j)->SetPos(gain);
+        Slider(kGainSliderFirst + j)->SetValue(gain);
+    }
+}
+
+// ---- Mute, polarity, curves -----------------------------------------------------------------------
+
+void CKVR6View::ToggleMute(int channel)
+{
+    CKTV_OutData& out = *m_pModel->GetOutData(channel);
+    const int mute = out.GetMute() != 0 ? 0 : 1;
+    out.SetMute(mute);
+    XP(kMuteFirst + channel)->SetState(mute);
+}
+
+void CKVR6View::TogglePolarity(int channel)
+{
+    CKTV_OutData& out = *m_pModel->GetOutData(channel);
+    const int phase = out.GetPhase() != 0 ? 0 : 1;
+    out.SetPhase(phase);
+    XP(kPolarityFirst + channel)->SetState(phase);
+}
+
+void CKVR6View::ToggleCurveLine(int channel)
+{
+    if (channel == g_CurrentChannel)
+        return;
+    g_CurveVisible[channel] = g_CurveVisible[channel] != 0 ? 0 : 1;
+    XP(kCurveFirst + channel)->SetState(g_CurveVisible[channel]);
+    Graph()->SetCurveVisible(CurveMask());
+    Graph()->Redraw(-1);
+}
+
+// ---- Lists ----------------------------------------------------------------------------------------
+
+void CKVR6View::OnListSelect(int listId, int index)
+{
+    switch (listId)
+    {
+    case kSourceListId:
+        if (index < 0 || index >= static_cast<int>(m_SourceCodes.size()))
+            return;
+        g_SystemBlock[kSysInputSource] = m_SourceCodes[static_cast<std::size_t>(index)];
+        SendCommand(SYS_SETTINGS, 0);
+        return;
+    case kHpFamilyList:
+        OnHpFamilySelected(index);
+        return;
+    case kHpSlopeList:
+        OnHpSlopeSelected(index);
+        return;
+    case kLpFamilyList:
+        OnLpFamilySelected(index);
+        return;
+    case kLpSlopeList:
+        OnLpSlopeSelected(index);
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- The work area ---------------------------------------------------------------------------------
+
+void CKVR6View::OnSettingChange()
+{
+    UpdateModeUi();
+    window()->update();
+}
