@@ -175,8 +175,9 @@ void CKVR6View::ApplySpeakerTypeDefaults(int code, int channel)
         out.GetHPFilter()->SetFrequency(row->highPass, 1);
         levels = SpeakerPositions::MixLevels(row->mix);
     }
+    // Both setters take the twelve levels and store their own part of them.
     out.SetMixLow(levels.data());
-    out.SetMixHigh(levels.data() + 8);
+    out.SetMixHigh(levels.data());
 }
 
 // ---- Position delays ------------------------------------------------------------------------------
