@@ -17,6 +17,10 @@ enum class ArtKind
     SliderTrack,   // a fader's groove with ticks, along the picture's longer side; accent = highlighted
     SliderThumb,   // a fader's grip, its stripes across the travel; accent = highlighted
     Wordmark,      // the program's name as a faint watermark on a transparent ground
+    LabelledPanel, // dark panel with texts and framed groups at given places (see ArtPainter.h)
+    CarCentre,     // top view of a car with a centre speaker and one subwoofer; hover/pressed frame
+    CarDualSub,    // the same car with a left and a right subwoofer
+    LogoPanel,     // the program's logo on the left, a plain dark area on the right
 };
 
 enum class ArtState
