@@ -32,6 +32,9 @@ public:
     void OnInitDialog();
 
 private:
+    // Places the labels for their texts in the labels' font.
+    void Layout();
+
     CFontStatic* m_SoftwareCaption = nullptr;
     CFontStatic* m_SpareLabel = nullptr;
     CFontStatic* m_DeviceCaption = nullptr;

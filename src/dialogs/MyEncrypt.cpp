@@ -52,6 +52,7 @@ int CMyEncrypt::DoModal()
 void CMyEncrypt::OnInitDialog()
 {
     m_PasswordEdit->setMaxLength(kPasswordLength);
+    setWindowTitle(g_Language != 0 ? QStringLiteral("加密") : QStringLiteral("Encryption"));
     SetBackground(ForLanguage(kBackgroundEn, kBackgroundZh));
     const bool zh = g_Language != 0;
     if (m_bSetMode != 0)

@@ -12,6 +12,7 @@
 #include "UserMessages.h"
 
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 
 #include <mutex>
 
@@ -96,6 +97,9 @@ void CSvolumeDLG::OnInitDialog()
         edit->SetOffset(60.0);
         edit->SetMode(NUMMODE_SCALED_INTEGER, QString());
         edit->setMaxLength(6);
+        // A volume is a whole number: letters and signs typed or pasted are refused.
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         slider->SetBitmapChannel(828, 829, false, CBitmapSlider::kColourFromPixel, 0, 0);
         slider->SetBitmapThumb(218, 219, true, CBitmapSlider::kColourFromPixel, 0, 0);
         slider->SetRange(kMinimumVolume, kMaximumVolume, false);

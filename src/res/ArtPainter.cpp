@@ -353,20 +353,27 @@ void DrawCar(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool 
 
     const double w = area.width();
     const double h = area.height();
-    const QRectF body(area.left() + w * 0.27, area.top() + h * 0.08, w * 0.46, h * 0.84);
+    const QRectF body(area.left() + w * 0.29, area.top() + h * 0.08, w * 0.42, h * 0.84);
+    // Wheels first, so the body covers their inner halves.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x14, 0x17, 0x1B));
+    for (double y : {0.16, 0.70})
+        for (double x : {body.left() - w * 0.035, body.right() - w * 0.045})
+            painter.drawRoundedRect(QRectF(x, body.top() + body.height() * y, w * 0.08, body.height() * 0.15),
+                                    3, 3);
     QPainterPath car;
-    car.addRoundedRect(body, w * 0.16, w * 0.16);
+    car.addRoundedRect(body, w * 0.15, w * 0.15);
     painter.setPen(QPen(kCaption.darker(115), 1.5));
     painter.setBrush(QColor(0x33, 0x38, 0x40));
     painter.drawPath(car);
     // Windscreen and rear window.
     painter.setBrush(QColor(0x1A, 0x1D, 0x22));
     painter.setPen(QPen(kFrameLine.lighter(140), 1.0));
-    painter.drawRoundedRect(QRectF(body.left() + body.width() * 0.14, body.top() + body.height() * 0.20,
-                                   body.width() * 0.72, body.height() * 0.13),
+    painter.drawRoundedRect(QRectF(body.left() + body.width() * 0.12, body.top() + body.height() * 0.20,
+                                   body.width() * 0.76, body.height() * 0.11),
                             4, 4);
-    painter.drawRoundedRect(QRectF(body.left() + body.width() * 0.16, body.top() + body.height() * 0.74,
-                                   body.width() * 0.68, body.height() * 0.09),
+    painter.drawRoundedRect(QRectF(body.left() + body.width() * 0.16, body.top() + body.height() * 0.66,
+                                   body.width() * 0.68, body.height() * 0.08),
                             4, 4);
 
     const double r = w * 0.045;
@@ -384,12 +391,12 @@ void DrawCar(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool 
     const double right = body.right() - r * 0.2;
     speaker(QPointF(left, body.top() + body.height() * 0.40), door, r);
     speaker(QPointF(right, body.top() + body.height() * 0.40), door, r);
-    speaker(QPointF(left, body.top() + body.height() * 0.62), door, r);
-    speaker(QPointF(right, body.top() + body.height() * 0.62), door, r);
+    speaker(QPointF(left, body.top() + body.height() * 0.56), door, r);
+    speaker(QPointF(right, body.top() + body.height() * 0.56), door, r);
     // CH5 in green and CH6 in blue, the channels' own curve colours.
     const QColor ch5(0, 255, 0);
     const QColor ch6(0x3C, 0x6E, 0xFF);
-    const double subY = body.top() + body.height() * 0.88;
+    const double subY = body.top() + body.height() * 0.86;
     if (dualSub)
     {
         speaker(QPointF(body.center().x() - body.width() * 0.22, subY), ch5, r * 1.35);

@@ -96,17 +96,19 @@ inline bool IsStatusPoll(const SimFrame& f)
            f.channel == simwire::kSysStatus;
 }
 
-// Waits until the amplifier has answered two status polls since the mark: every frame queued
-// before now has gone out by then. The frames since the mark.
+// Waits until the amplifier has received two status polls from now on: every frame queued before
+// now has gone out by then. The frames since the mark.
 inline std::vector<SimFrame> FramesAfterTwoPolls(DialogTestView& view)
 {
+    const auto received = view.amp.ReceivedFrames();
+    const std::uint64_t now = received.empty() ? 0 : received.back().sequence + 1;
     int polls = 0;
     view.PumpUntil(
         [&]
         {
             polls = 0;
-            for (const SimFrame& f : view.FramesSinceMark())
-                polls += IsStatusPoll(f) ? 1 : 0;
+            for (const SimRecordedFrame& f : view.amp.ReceivedFrames(now))
+                polls += IsStatusPoll(f.frame) ? 1 : 0;
             return polls >= 2;
         });
     EXPECT_GE(polls, 2) << "the link stopped polling";

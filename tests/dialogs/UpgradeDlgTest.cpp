@@ -220,34 +220,38 @@ TEST_F(UpgradeDlgTest, ARefusedFileSendsNothingAndLeavesTheLinkAlone)
 TEST_F(UpgradeDlgTest, AnUnplugEndsTheUpdateWithTheLinkErrorAndTheDialogIsUsableAgain)
 {
     ASSERT_TRUE(view.ConnectAndRead());
-    // Big enough that the update is still sending data when the cable goes.
-    const std::string path = Write("big.dsp", Image(48 * 2000));
+    // The cable goes once the first data block has been answered: the open handle is dead from
+    // then on, whenever the test gets to pull the plug for good.
+    view.amp.RestartAfter(simwire::kTypeSystem, FW_DSP_DATA);
+    const std::string path = Write("big.dsp", Image(48 * 200));
     auto dialog = Open();
     view.MarkFrames();
     TypePath(*dialog, path);
     Click(*dialog, CUpgradeDlg::kStartButton);
     ASSERT_EQ(g_UpgradeRunning, 1);
     ASSERT_TRUE(view.WaitForFrame([](const SimFrame& f) { return f.channel == FW_DSP_DATA; }).has_value());
-    ASSERT_EQ(g_UpgradeDone, 0) << "the update ended before the unplug";
     view.amp.Unplug();
     ASSERT_TRUE(RunToEnd(*dialog));
+    EXPECT_EQ(g_UpgradeDone, 0);
     EXPECT_EQ(view.Count("ShowConnectFailure"), 1) << "the update ends with the link error";
     EXPECT_TRUE(boxes.Texts().empty()) << "no success text";
     CGradientProgressCtrl* bar = Bar(*dialog);
+    EXPECT_GT(bar->GetPos(), 0) << "the answered steps show";
     EXPECT_LT(bar->GetPos(), bar->GetRangeUpper()) << "the bar stays where the update stopped";
     EXPECT_FALSE(view.Connection()->IsConnected());
 
     // Usable again: browse asks for a file, and a new update runs through once the device is back.
-    files.Answer({QString::fromStdString(Write("next.dsp", Image(200)))});
+    const std::string next = Write("next.contr", Image(100));
+    files.Answer({QString::fromStdString(next)});
     Click(*dialog, CUpgradeDlg::kBrowseButton);
     ASSERT_EQ(files.requests.size(), 1u);
-    EXPECT_EQ(Child<QLineEdit>(*dialog, CUpgradeDlg::kPathEdit)->text(),
-              QString::fromStdString((m_Folder / "next.dsp").string()));
+    EXPECT_EQ(Child<QLineEdit>(*dialog, CUpgradeDlg::kPathEdit)->text(), QString::fromStdString(next));
     view.amp.PlugIn();
     Click(*dialog, CUpgradeDlg::kStartButton);
     ASSERT_EQ(g_UpgradeRunning, 1);
     ASSERT_TRUE(RunToEnd(*dialog));
-    EXPECT_EQ(boxes.Texts(), std::vector<QString>{kSuccessEn});
+    ASSERT_EQ(boxes.Texts().size(), 2u) << "the controller warning, then the success";
+    EXPECT_EQ(boxes.Texts()[1], kSuccessEn);
     EXPECT_EQ(bar->GetPos(), bar->GetRangeUpper());
     dialog->close();
     EXPECT_FALSE(dialog->isVisible());
