@@ -99,7 +99,8 @@ protected:
                 if (dialog.isVisible())
                 {
                     run.stayedOpen = true;
-                    EXPECT_EQ(edit->text(), typed.left(6)) << "the entry stays as it was";
+                    // Compared without printing: an entry may be a master code.
+                    EXPECT_TRUE(edit->text() == typed.left(6)) << "the entry stays as it was";
                     dialog.close();
                 }
                 run.result = dialog.result();

@@ -257,6 +257,28 @@ TEST_F(UpgradeDlgTest, AnUnplugEndsTheUpdateWithTheLinkErrorAndTheDialogIsUsable
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// A rejected end step is written once more; rejected again, the update ends without success and
+// the bar is not filled.
+TEST_F(UpgradeDlgTest, AnEndTheDeviceRejectsTwiceIsNoSuccess)
+{
+    ASSERT_TRUE(view.ConnectAndRead());
+    view.amp.InjectFaultAt(SimFault::Reject, simwire::kTypeSystem, FW_DSP_END, 2);
+    auto dialog = Open();
+    view.MarkFrames();
+    TypePath(*dialog, Write("fw.dsp", Image(300)));
+    Click(*dialog, CUpgradeDlg::kStartButton);
+    ASSERT_EQ(g_UpgradeRunning, 1);
+    ASSERT_TRUE(RunToEnd(*dialog));
+    EXPECT_TRUE(boxes.Texts().empty()) << "no success text";
+    EXPECT_EQ(view.Count("ShowConnectFailure"), 1);
+    EXPECT_EQ(g_UpgradeDone, 0);
+    EXPECT_EQ(CountFrames(Steps(), [](const SimFrame& f) { return f.channel == FW_DSP_END; }), 2);
+    CGradientProgressCtrl* bar = Bar(*dialog);
+    EXPECT_LT(bar->GetPos(), bar->GetRangeUpper());
+    dialog->close();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(UpgradeDlgTest, CloseBrowseAndFactoryResetAreRefusedWhileTheUpdateRuns)
 {
     ASSERT_TRUE(view.ConnectAndRead());
