@@ -9,6 +9,7 @@
 // holds no protocol logic. Everything here runs on the user-interface thread.
 
 #include "ConnectionView.h"
+#include "FirmwareSettings.h"
 
 #include <QPointer>
 #include <QString>
@@ -113,6 +114,30 @@ public:
 
     // ConnectionView: keeps m_bConnected with the link.
     void SetConnectButtonBitmap(bool connected) override;
+    // ConnectionView: the firmware load's message boxes, and "Update successfully!" /
+    // "固件更新完成!" when an update has really ended well.
+    void ShowMessageText(const std::string& text) override;
+    void ShowUpdateSuccess() override;
+
+    // ---- The system dialogs' launchers (ViewServicesSystem.cpp) --------------------------------
+    // Menu "Firmware Update" (32777): the firmware dialog; afterwards no update mode is left.
+    void OnFirmwareUpdate();
+    // Menu "SourceVolume" (32854, 32855): the source-volume dialog.
+    void OnSourceVolume();
+    // Menu "About" (32776): the About box with the device's model text (16 characters).
+    void OnAbout();
+    // Button 8804: the version dialog; its update button opens the firmware dialog.
+    void OnVersionButton();
+    // Command 32775: the model-selection dialog.
+    void OnSelectModel();
+    // Button 7145: the lock sequence. Unlocked: a new password locks the device (SYS_LOCK write)
+    // and the view's editing controls. Locked: the password or the master code unlocks; the
+    // dialog's factory-reset exit asks and queues the factory reset.
+    void OnLockButton();
+
+    // The firmware file settings; the view fills the folder text, then reads them at its initial
+    // update (LoadFirmwarePathSettings).
+    CFirmwareSettings m_FirmwareSettings;
 };
 
 // The one main view; null while none exists.
@@ -127,3 +152,5 @@ extern std::uint8_t g_ViewLinkMode[6];
 extern int g_DelayUnit;
 // The product mode that selects the view's set-up; 1 in the running program.
 extern int g_ProductMode;
+// The system's locale id; 2052 is Chinese (then the version dialog names Chinese "中文").
+extern int g_SystemLcid;

@@ -21,6 +21,10 @@ enum class ArtKind
                    // lettering "title|ms|cm|inch"
     MixPanel,      // the mix-matrix window: title strip, channel headings, striped input rows;
                    // lettering "title|input name"
+    LabelledPanel, // dark panel with texts and framed groups at given places (see ArtPainter.h)
+    CarCentre,     // top view of a car with a centre speaker and one subwoofer; hover/pressed frame
+    CarDualSub,    // the same car with a left and a right subwoofer
+    LogoPanel,     // the program's logo on the left, a plain dark area on the right
 };
 
 enum class ArtState
