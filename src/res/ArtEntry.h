@@ -17,6 +17,8 @@ enum class ArtKind
     SliderTrack,   // a fader's groove with ticks, along the picture's longer side; accent = highlighted
     SliderThumb,   // a fader's grip, its stripes across the travel; accent = highlighted
     Wordmark,      // the program's name as a faint watermark on a transparent ground
+    BandPanel,     // the output editor's ground: graphite with the band rows marked; the lettering
+                   // holds the row captions and the gain scale, '|'-separated
 };
 
 enum class ArtState
