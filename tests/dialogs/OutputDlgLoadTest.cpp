@@ -59,6 +59,11 @@ struct BadEntry
     const char* shown; // what the field shows; null: not checked
 };
 
+void PrintTo(const BadEntry& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BadInput : public TypedEntry, public testing::WithParamInterface<BadEntry>
 {
 };

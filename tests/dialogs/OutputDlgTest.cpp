@@ -41,6 +41,11 @@ struct EditCase
     const char* viewCall = nullptr;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PanelEdit : public OutputDlgFixture, public testing::WithParamInterface<EditCase>
 {
 };
@@ -551,6 +556,11 @@ struct LinkCase
     bool ch2Follows;
     bool ch3Follows; // CH3 is always in group 1, mode 0
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ViewLinks : public OutputDlgFixture, public testing::WithParamInterface<LinkCase>
 {
