@@ -730,6 +730,8 @@ TEST_F(OutputDlgTest, ABandDraggedOnTheGraphShowsInThePanelAndIsSent)
     const GraphRect r = Band(0, kBand).GetPointHandle();
     const QPoint from((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     const QPoint to = from + QPoint(40, 30); // higher and lower in gain
+    // The pointer comes in from the plot's corner, so the graph sees it move onto the band.
+    QTest::mouseMove(graph, QPoint(40, 15));
     QTest::mouseMove(graph, from);
     ASSERT_TRUE(graph->IsHovered());
     QTest::mousePress(graph, Qt::LeftButton, Qt::NoModifier, from);
