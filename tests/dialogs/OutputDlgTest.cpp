@@ -715,6 +715,21 @@ TEST_F(OutputDlgTest, CrossoverCopiesLeaveCh6OutAndFollowTheirLinkSets)
     EXPECT_EQ(view.Count("ShiftGroupHighPass(0)") + view.Count("ShiftGroupLowPass(0)"), 0);
     for (const std::string& call : view.calls)
         EXPECT_EQ(call.rfind("ShiftGroup", 0), std::string::npos) << call; // CH6 is no source
+
+    // After a drag of CH1's high-pass handle the view hands the frequency to the group, CH6 aside;
+    // a low-pass drag goes to the view-linked channels whose mode is 0.
+    g_CurrentChannel = 0;
+    panel->LoadChannel();
+    g_ViewLinkMode[4] = 1;
+    Out(0).GetHPFilter()->SetFrequency(95, 1);
+    Out(0).GetLPFilter()->SetFrequency(7000, 1);
+    const int ch6Hp = Out(5).GetHPFilter()->GetFrequency();
+    const int ch5Lp = Out(4).GetLPFilter()->GetFrequency();
+    panel->CopyHPFreqToLinked();
+    panel->CopyLPFreqToLinked();
+    EXPECT_EQ(Out(1).GetHPFilter()->GetFrequency(), 95);
+    EXPECT_EQ(Out(5).GetHPFilter()->GetFrequency(), ch6Hp);
+    EXPECT_EQ(Out(4).GetLPFilter()->GetFrequency(), ch5Lp);
     for (int j : {1, 5})
         g_LinkGroups[j] = j;
 }
@@ -792,6 +807,14 @@ TEST_F(OutputDlgTest, EnterStepsThroughTheFrequencyThenQThenGainRowAndBack)
     EXPECT_EQ(seen, expected);
     // Nothing was typed: nothing changed and nothing was sent.
     EXPECT_TRUE(Writes(0).empty());
+
+    // In graphic mode the frequency and Q rows are locked: Enter passes over them.
+    Out(0).SetEqMode(1);
+    panel->LoadChannel();
+    panel->GainEdit(30)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(panel->GainEdit(30), Qt::Key_Return);
+    EXPECT_EQ(FocusId(), COutputDlg::kGainEditBase);
 }
 
 TEST_F(OutputDlgTest, EnterCommitsTheTypedValueAndAnyOtherFieldGivesTheFocusToThePanel)
