@@ -1,7 +1,7 @@
 // The output editor's two costs that a user feels: one step of a band's gain fader (the model,
 // the band's fields and the graph's repaint) and the loading of a whole channel into the panel.
 // A frame at 60 Hz has 16.7 ms: the fader step must fit in a tenth of it, a channel load in half.
-//   QT_QPA_PLATFORM=offscreen ./build/bench/qad-bench-dialogs --benchmark_repetitions=10
+//   QT_QPA_PLATFORM=offscreen ./build/bench/qad-bench-output --benchmark_repetitions=10
 
 #include "BitButton.h"
 #include "BitmapSlider.h"

@@ -17,6 +17,10 @@ enum class ArtKind
     SliderTrack,   // a fader's groove with ticks, along the picture's longer side; accent = highlighted
     SliderThumb,   // a fader's grip, its stripes across the travel; accent = highlighted
     Wordmark,      // the program's name as a faint watermark on a transparent ground
+    DelayPanel,    // the delay window: title strip, six channel rows with unit captions, the car;
+                   // lettering "title|ms|cm|inch"
+    MixPanel,      // the mix-matrix window: title strip, channel headings, striped input rows;
+                   // lettering "title|input name"
     BandPanel,     // the output editor's ground: graphite with the band rows marked; the lettering
                    // holds the row captions and the gain scale, '|'-separated
 };
@@ -41,6 +45,7 @@ enum class ArtTone
     Group4,
     Group5,
     Group6,
+    Marked, // the delay window's orange for the mode shown and the channel picked, RGB(255,182,24)
 };
 
 struct ArtEntry
