@@ -25,6 +25,8 @@ enum class ArtKind
     CarCentre,     // top view of a car with a centre speaker and one subwoofer; hover/pressed frame
     CarDualSub,    // the same car with a left and a right subwoofer
     LogoPanel,     // the program's logo on the left, a plain dark area on the right
+    BandPanel,     // the output editor's ground: graphite with the band rows marked; the lettering
+                   // holds the row captions and the gain scale, '|'-separated
 };
 
 enum class ArtState

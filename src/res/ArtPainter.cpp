@@ -661,6 +661,57 @@ void DrawLogoPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry)
     painter.drawText(QRectF(logo.left(), centre.y() + radius + 6, logo.width(), 18), Qt::AlignCenter, name);
 }
 
+// The output editor's ground. Its rows are those of the editor's band columns, in pixels of the
+// picture: the band numbers, the frequency, Q and gain fields, and the gain faders with their
+// +20, 0 and -20 dB thumb positions. The lettering is the four row captions and the three scale
+// marks, drawn in the margin left of the first column.
+void DrawBandPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0.0, kGraphiteTop);
+    gradient.setColorAt(1.0, kGraphiteBottom);
+    painter.fillRect(area, gradient);
+
+    struct Row
+    {
+        double top;
+        double height;
+    };
+    constexpr Row kRows[] = {{7, 14}, {35, 16}, {61, 16}, {86, 16}};
+    constexpr double kFaderTop = 109.0;
+    constexpr double kFaderBottom = 217.0;
+    constexpr double kScaleY[] = {121.0, 165.0, 209.0}; // +20, 0, -20 dB
+    constexpr double kMargin = 56.0;
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(kOutline.red(), kOutline.green(), kOutline.blue(), 150));
+    for (const Row& row : kRows)
+        painter.drawRoundedRect(QRectF(4.0, row.top - 1.0, area.width() - 8.0, row.height + 2.0), 3.0, 3.0);
+    painter.setPen(QPen(kFrameLine, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(4.5, kFaderTop - 3.5, area.width() - 9.0, kFaderBottom - kFaderTop + 7.0),
+                            3.0, 3.0);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < 3; ++i)
+    {
+        painter.setPen(
+            QPen(i == 1 ? kFrameLine.lighter(150) : kFrameLine, 1.0, i == 1 ? Qt::SolidLine : Qt::DotLine));
+        painter.drawLine(QPointF(kMargin, kScaleY[i]), QPointF(area.width() - 8.0, kScaleY[i]));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    const QStringList captions = Lettering(entry, chinese).split(QLatin1Char('|'));
+    painter.setFont(LetteringFont(chinese, 11, 400));
+    painter.setPen(kCaption);
+    for (int i = 0; i < 4 && i < captions.size(); ++i)
+        painter.drawText(QRectF(8.0, kRows[i].top, kMargin - 10.0, kRows[i].height),
+                         Qt::AlignLeft | Qt::AlignVCenter, captions[i]);
+    painter.setFont(LetteringFont(chinese, 10, 400));
+    for (int i = 0; i < 3 && 4 + i < captions.size(); ++i)
+        painter.drawText(QRectF(8.0, kScaleY[i] - 7.0, kMargin - 12.0, 14.0),
+                         Qt::AlignRight | Qt::AlignVCenter, captions[4 + i]);
+}
+
 void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
 {
     switch (entry.kind)
@@ -712,6 +763,9 @@ void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, boo
         return;
     case ArtKind::LogoPanel:
         DrawLogoPanel(painter, area, entry);
+        return;
+    case ArtKind::BandPanel:
+        DrawBandPanel(painter, area, entry, chinese);
         return;
     }
 }
