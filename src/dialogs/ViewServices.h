@@ -23,6 +23,8 @@ class CFStatic;
 class CGradientProgressCtrl;
 class CKTV_Data;
 class CKVR6Doc;
+class CSourceLoadDlg;
+class CSourceSaveDlg;
 class CXPButton;
 
 class CViewServices : public QWidget, public ConnectionView
@@ -102,6 +104,39 @@ public:
     int DoChooseAllPresetsFile();
     // ConnectionView: the last preset of the read has arrived: writes g_AllPresetsPath.
     void SaveAllPresetsFile() override;
+
+    // The steps of those commands once the file is chosen, shared with the preset dialogs; their
+    // messages show over `parent` (the view when null). A load that fails changes nothing.
+    // One preset: the file into the live image, sent as the current settings with the outputs
+    // muted around it, its title shown.
+    int LoadPresetFile(const QString& path, QWidget* parent = nullptr);
+    // All presets: system block, banks, live image and listening positions, all sent.
+    int LoadAllPresetsFile(const QString& path, QWidget* parent = nullptr);
+    // The live image (outputs packed first) into a one-preset file, its title shown.
+    int SavePresetFile(const QString& path, QWidget* parent = nullptr);
+    // Reads presets 1..6 of the device into the banks (42 requests, the progress popup); the
+    // last reply leads to SaveAllPresetsFile. Not connected: the connection failure message, 0.
+    int UploadAllPresets();
+
+    // ---- The preset dialogs and their launchers (the view's handlers call these) ---------------
+    // Commands 32771 and 32827: the preset load dialog; 32772 and 32828: the save dialog. Both
+    // are kept by the view and set up again at every opening.
+    void OnPresetRecall();
+    void OnPresetStore();
+    // Button 3415: the preset popup menu under the menu button 2065; the command chosen runs.
+    void OnPresetPopup();
+    // Runs one of the four preset menu commands; false for any other command.
+    bool OnPresetCommand(int command);
+    // Button 8801: the preset manager, modal.
+    void OnProgramButton();
+    // Button 8805: the preset quick-select popup under that button, one at a time.
+    void OnSourcePopupButton();
+    // UM_SOURCE_DLG_CLOSED: closes the quick-select popup when one is open.
+    void OnSourceDlgClosed();
+    // ConnectionView: preset names arrived; the open load or save dialog shows them.
+    void OnPresetNamesChanged() override;
+    CSourceLoadDlg* PresetLoadDlg();
+    CSourceSaveDlg* PresetSaveDlg();
     // The folder the preset file dialogs start in: DataFile beside the program, or under the
     // user's documents folder when the program's folder is not writable.
     static QString DataFolder();
@@ -113,6 +148,14 @@ public:
 
     // ConnectionView: keeps m_bConnected with the link.
     void SetConnectButtonBitmap(bool connected) override;
+
+protected:
+    // Takes UM_SOURCE_DLG_CLOSED; a view that handles events of its own passes the rest here.
+    bool event(QEvent* event) override;
+
+private:
+    QPointer<CSourceLoadDlg> m_PresetLoadDlg;
+    QPointer<CSourceSaveDlg> m_PresetSaveDlg;
 };
 
 // The one main view; null while none exists.

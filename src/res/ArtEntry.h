@@ -17,6 +17,12 @@ enum class ArtKind
     SliderTrack,   // a fader's groove with ticks, along the picture's longer side; accent = highlighted
     SliderThumb,   // a fader's grip, its stripes across the travel; accent = highlighted
     Wordmark,      // the program's name as a faint watermark on a transparent ground
+    // A DialogPanel that also letters the labels of controls placed on it: the group captions
+    // ('|'-separated), then one line per label, "x,y,text", the label's left edge and the top of
+    // its 18-pixel line.
+    LabelledPanel,
+    // A popup's dark panel: its caption at the top left over a band closed by a rule, a 1 px edge.
+    CaptionPanel,
 };
 
 enum class ArtState
