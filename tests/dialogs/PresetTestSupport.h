@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -283,6 +285,23 @@ template <class Dialog> void WhenModal(std::function<void(Dialog*)> act)
                          act(dialog);
                      });
     timer->start();
+}
+
+// Types text into a widget as a person would: ASCII on the keyboard, anything else as the input
+// method commits it.
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text)
+    {
+        if (c.unicode() < 0x80)
+        {
+            QTest::keyClick(widget, c.toLatin1());
+            continue;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(widget, &commit);
+    }
 }
 
 // A disk image of a one-preset file holding `image`.
