@@ -27,7 +27,7 @@ constexpr int kButtonDown = 464;
 constexpr int kButtonFontHeight = 16;
 constexpr int kFirstColumn = 30;
 constexpr int kColumnStep = 154;
-constexpr int kFirstRow = 34;
+constexpr int kFirstRow = 30;
 constexpr int kRowStep = 38;
 
 bool IsPreset(int preset)

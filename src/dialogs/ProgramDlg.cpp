@@ -106,7 +106,7 @@ CProgramDlg::CProgramDlg(QWidget* parent) : CSkinDialog(parent)
 
     m_List = new QTableWidget(0, 2, this);
     SetControlId(m_List, kPresetListId);
-    m_List->setGeometry(12, 12, kIdColumnWidth + kNameColumnWidth + 4, 168);
+    m_List->setGeometry(12, 12, kIdColumnWidth + kNameColumnWidth + 4, 158);
 
     m_NameEdit = new CChEnEdit(this);
     SetControlId(m_NameEdit, kNameEditId);

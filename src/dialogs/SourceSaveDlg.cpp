@@ -30,8 +30,8 @@ constexpr int kCheckHover = 574;
 constexpr int kCheckTicked = 576;
 
 // The check marks sit where the background letters their labels.
-const QPoint kAllPresetsCheckPosition(30, 150);
-const QPoint kOnePresetCheckPosition(30, 184);
+const QPoint kAllPresetsCheckPosition(30, 147);
+const QPoint kOnePresetCheckPosition(30, 181);
 const QPoint kSaveFilePosition(372, 160);
 const QPoint kHiddenPosition(372, 190);
 const QRect kHiddenEditArea(30, 160, 318, 26);
