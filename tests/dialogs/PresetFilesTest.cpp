@@ -5,6 +5,7 @@
 
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
+#include "MessageSink.h"
 
 #include <QFileInfo>
 
@@ -235,6 +236,7 @@ TEST_F(PresetFilesTest, LoadingAllPresetsSendsTheLiveImageThePositionAndTheSixPr
     EXPECT_EQ(view.calls,
               (std::vector<std::string>{"SelectListeningPosition(0,0)", "RefreshAll", "ShowPresetName"}));
     EXPECT_EQ(view.presetName, QStringLiteral("everything"));
+    EXPECT_EQ(view.popupFlags, std::vector<int>{1});
 
     ASSERT_TRUE(view.WaitForFrame([](const SimFrame& f)
                                   { return f.bank == 6 && f.type == kTypeOutput && f.channel == 5; }));
@@ -391,6 +393,34 @@ TEST_F(PresetFilesTest, WithoutADeviceFilesStillLoadAndSaveAndNothingIsSent)
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(view.popupFlags.empty());
     EXPECT_EQ(view.amp.ReceivedFrameCount(), 0u);
+}
+
+// A file loaded and saved again is the same file: channel names of eight characters from a file
+// go back unchanged and without a message.
+TEST_F(PresetFilesTest, AOnePresetFileRoundTripsByteForByte)
+{
+    PresetTestView view;
+    std::vector<std::string> messages;
+    SetMessageSink([&](const std::string& text) { messages.push_back(text); });
+    PresetImage file = ImageOf(DistinctPreset(5, "Round trip"));
+    const char* names[6] = {"FrontL12", "Rear R", "Sub", "CentreHi", "A", "Twelve"};
+    for (int c = 0; c < 6; ++c)
+    {
+        std::memset(file.outputs[c].name, 0, sizeof file.outputs[c].name);
+        std::memcpy(file.outputs[c].name, names[c], std::strlen(names[c]));
+    }
+    WriteBytes(folder / "trip.dsps", PresetFileBytes(file));
+    ScriptedFileDialogs files;
+    files.Answer({Path("trip.dsps"), Path("again")});
+    ASSERT_EQ(view.DoLoadPresetFile(), 1);
+    ASSERT_EQ(view.DoSavePresetFile(), 1);
+    SetMessageSink(nullptr);
+    const std::vector<std::uint8_t> again = ReadBytes(folder / "again.dsps");
+    const std::vector<std::uint8_t> original = ReadBytes(folder / "trip.dsps");
+    ASSERT_EQ(again.size(), original.size());
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_EQ(again[i], original[i]) << "file offset " << i;
+    EXPECT_TRUE(messages.empty());
 }
 
 // The read of presets 1..6 for an all-presets file: 42 requests in order, and a file that holds

@@ -141,6 +141,8 @@ TEST_F(PresetLoadSaveDlgTest, OpeningShowsTheDefaultsWithoutALinkAndTheDevicesNa
         PresetTestView view;
         MakeDevicePresetsDistinct(view.amp);
         view.amp.SetImage(5, DistinctPreset(5, "   "));
+        // Names travel as GBK bytes.
+        view.amp.SetImage(3, DistinctPreset(3, Utf8ToGbk("现场 3")));
         const QString prefix = language ? QStringLiteral("音效") : QStringLiteral("Source");
 
         // Not connected: the defaults, whatever the banks hold.
@@ -174,7 +176,9 @@ TEST_F(PresetLoadSaveDlgTest, OpeningShowsTheDefaultsWithoutALinkAndTheDevicesNa
         save->OnInitDialog();
         for (int n = 1; n <= 6; ++n)
         {
-            const QString expected = n == 5 ? prefix + QStringLiteral("5") : QStringLiteral("Bank %1").arg(n);
+            const QString expected = n == 5   ? prefix + QStringLiteral("5")
+                                     : n == 3 ? QStringLiteral("现场 3")
+                                              : QStringLiteral("Bank %1").arg(n);
             EXPECT_EQ(load->PresetButton(n)->text(), expected);
             EXPECT_EQ(save->PresetButton(n)->text(), expected);
         }
