@@ -38,6 +38,13 @@ enum class ArtTone
     Base,    // off, idle
     Accent,  // on, checked, lit
     Warning, // muted, closing, errors
+    // The colours of the six channel-link groups, wherever a link group is shown.
+    Group1,
+    Group2,
+    Group3,
+    Group4,
+    Group5,
+    Group6,
 };
 
 struct ArtEntry

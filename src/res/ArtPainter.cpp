@@ -40,6 +40,13 @@ QColor ForState(const QColor& colour, ArtState state)
     return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
 }
 
+// One hue per link group, apart from the accent blue and the warning red, so a group is
+// recognised by its colour alone.
+const QColor kGroupColours[6] = {
+    QColor(0xFF, 0x8C, 0x1A), QColor(0x3C, 0xCB, 0x5A), QColor(0x22, 0xC7, 0xD6),
+    QColor(0x9B, 0x6B, 0xFF), QColor(0xFF, 0x5F, 0xA2), QColor(0xF2, 0xD1, 0x3A),
+};
+
 QColor ToneColour(ArtTone tone)
 {
     switch (tone)
@@ -48,6 +55,13 @@ QColor ToneColour(ArtTone tone)
         return kAccent;
     case ArtTone::Warning:
         return kWarning;
+    case ArtTone::Group1:
+    case ArtTone::Group2:
+    case ArtTone::Group3:
+    case ArtTone::Group4:
+    case ArtTone::Group5:
+    case ArtTone::Group6:
+        return kGroupColours[static_cast<int>(tone) - static_cast<int>(ArtTone::Group1)];
     case ArtTone::Base:
         break;
     }
@@ -56,7 +70,9 @@ QColor ToneColour(ArtTone tone)
 
 QColor TextColourOn(ArtTone tone)
 {
-    return tone == ArtTone::Accent ? kDarkText : tone == ArtTone::Warning ? Qt::white : kLightText;
+    if (tone == ArtTone::Base)
+        return kLightText;
+    return tone == ArtTone::Warning ? Qt::white : kDarkText;
 }
 
 QFont LetteringFont(bool chinese, int pixelSize, int weight)

@@ -37,7 +37,8 @@ int CColorListCtrl::InsertItem(int item, const QString& text)
     auto* row = new QTreeWidgetItem;
     row->setText(0, text);
     insertTopLevelItem(item, row);
-    ApplyColors();
+    // Rows above the new one keep their places and so their colours.
+    ApplyColors(item);
     return item;
 }
 
@@ -97,9 +98,9 @@ std::pair<QColor, QColor> CColorListCtrl::CellColors(int item, int subitem) cons
     return colours;
 }
 
-void CColorListCtrl::ApplyColors()
+void CColorListCtrl::ApplyColors(int fromItem)
 {
-    for (int item = 0; item < GetItemCount(); ++item)
+    for (int item = std::max(fromItem, 0); item < GetItemCount(); ++item)
     {
         QTreeWidgetItem* row = topLevelItem(item);
         for (int column = 0; column < columnCount(); ++column)

@@ -42,7 +42,8 @@ public:
     std::pair<QColor, QColor> CellColors(int item, int subitem) const;
 
 private:
-    void ApplyColors();
+    // Gives every cell from row fromItem on the colours of its place.
+    void ApplyColors(int fromItem = 0);
 
     std::vector<ListCellColor> m_Colors;
 };

@@ -113,8 +113,14 @@ void CFontStatic::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), m_BackgroundColour);
     painter.setFont(PaintFont());
     painter.setPen(m_TextColour);
-    painter.drawText(rect(), PaintAlignment() | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                     m_Text);
+    const int lines = m_WordWrap ? Qt::AlignTop | Qt::TextWordWrap : Qt::AlignVCenter | Qt::TextSingleLine;
+    painter.drawText(rect(), PaintAlignment() | lines | Qt::TextDontClip, m_Text);
+}
+
+void CFontStatic::SetWordWrap(bool on)
+{
+    m_WordWrap = on;
+    InvalidateParentArea();
 }
 
 void CFontStatic::mouseReleaseEvent(QMouseEvent* event)

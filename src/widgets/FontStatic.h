@@ -39,6 +39,8 @@ public:
     void InvalidateParentArea();
     void SetNumberFormat(int offset, const QString& suffix);
     void SetNumber(int value);
+    // Long texts break into lines from the top of the label instead of one centred line.
+    void SetWordWrap(bool on);
 
     QString text() const { return m_Text; }
     QColor TextColor() const { return m_TextColour; }
@@ -69,6 +71,7 @@ private:
     bool m_Centre = true;
     bool m_Left = false;
     bool m_Right = false;
+    bool m_WordWrap = false;
     QString m_Face = QStringLiteral("Arial");
     QColor m_TextColour{0, 0, 0};
     QColor m_BackgroundColour{255, 255, 255};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -16,6 +17,12 @@ struct DelayCase
     int delay;
     const char* text;
 };
+
+// Keeps the case readable (and free of padding bytes) wherever gtest prints it.
+void PrintTo(const DelayCase& c, std::ostream* os)
+{
+    *os << "unit " << c.unit << (c.language ? " zh " : " en ") << c.delay;
+}
 
 class FormatDelayTest : public testing::TestWithParam<DelayCase>
 {
