@@ -247,7 +247,9 @@ bool CSourceSaveDlg::event(QEvent* event)
 {
     if (const UserMessageEvent* message = UserMessageEvent::From(event, UM_PRESET_SLOT_MENU))
     {
-        OnPresetSlotMenu(static_cast<int>(message->GetWParam()));
+        // A right-click posted just before the dialog closed finds it gone.
+        if (g_PresetSaveDlg == this)
+            OnPresetSlotMenu(static_cast<int>(message->GetWParam()));
         return true;
     }
     return CSkinDialog::event(event);

@@ -79,7 +79,10 @@ public:
     // Shows the first 13 characters of name in the preset name label and, after the model prefix,
     // in the title label.
     virtual void ShowPresetName(const QString& name) = 0;
-    // ShowPresetName of the live image's preset name.
+    // The same display without the cut to 13 characters: a name field's 15 characters show whole.
+    // The view shows it uncut; by default it goes through ShowPresetName.
+    virtual void ShowWholePresetName(const QString& name) { ShowPresetName(name); }
+    // ShowWholePresetName of the live image's preset name (at most 15 characters, trimmed).
     void ShowCurrentPresetName();
     virtual void RefreshRoutingButtons() = 0;
     virtual void ShowPositionDelays() = 0;

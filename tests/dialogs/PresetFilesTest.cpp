@@ -6,6 +6,7 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "MessageSink.h"
+#include "NameField.h"
 
 #include <QFileInfo>
 
@@ -523,5 +524,17 @@ TEST_F(PresetFilesTest, AnAllPresetsFileThatCannotBeWrittenShowsItsMessage)
               (std::vector<QString>{QStringLiteral("save File Error!"), QStringLiteral("保存文件错误!")}));
     EXPECT_EQ(view.Count("ShowPresetName"), 0);
     EXPECT_TRUE(FolderEntries().empty());
+}
+// The live preset's name shows whole: a name field holds 15 characters, more than the 13 that a
+// file title shows.
+TEST_F(PresetFilesTest, TheCurrentPresetNameShowsAllFifteenCharacters)
+{
+    PresetTestView view;
+    std::memcpy(g_CurrentPreset.name, "ABCDEFGHIJKLMNO", 16);
+    view.ShowCurrentPresetName();
+    EXPECT_EQ(view.wholeNames, std::vector<QString>{QStringLiteral("ABCDEFGHIJKLMNO")});
+    CopyStringToField(g_CurrentPreset.name, 16, Utf8ToGbk("  现场音乐  "));
+    view.ShowCurrentPresetName();
+    EXPECT_EQ(view.wholeNames.back(), QStringLiteral("现场音乐"));
 }
 } // namespace

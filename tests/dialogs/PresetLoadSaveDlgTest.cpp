@@ -8,9 +8,11 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "NameField.h"
+#include "PostUserMessage.h"
 #include "PresetSlots.h"
 #include "SourceLoadDlg.h"
 #include "SourceSaveDlg.h"
+#include "UserMessages.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,6 +251,22 @@ TEST_F(PresetLoadSaveDlgTest, TheSlotMenuLoadsFromEitherDialogAndDoesNothingWhil
     EXPECT_EQ(menus.shown.back().entries[0].text, QStringLiteral("读取"));
     EXPECT_EQ(menus.shown.back().entries[1].text, QStringLiteral("保存"));
     EXPECT_EQ(menus.shown.back().entries[2].text, QStringLiteral("删除"));
+}
+
+TEST_F(PresetLoadSaveDlgTest, ASlotMenuPostedAfterTheDialogClosedIsIgnored)
+{
+    PresetTestView view;
+    ScriptedMenus menus;
+    CSourceLoadDlg* load = OpenLoad(view);
+    CSourceSaveDlg* save = OpenSave(view);
+    PostUserMessage(load, UM_PRESET_SLOT_MENU, 2, 0);
+    PostUserMessage(save, UM_PRESET_SLOT_MENU, 3, 0);
+    load->OnDestroy();
+    save->OnDestroy();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menus.shown.empty());
+    EXPECT_EQ(load->MenuPreset(), 0);
+    EXPECT_EQ(save->MenuPreset(), 0);
 }
 
 TEST_F(PresetLoadSaveDlgTest, TheSaveDialogNamesAndStoresEachPreset)

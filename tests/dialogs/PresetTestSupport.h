@@ -57,6 +57,11 @@ public:
         popupFlags.push_back(flag);
     }
     void HideTransferPopup() override { ++popupHides; }
+    void ShowWholePresetName(const QString& name) override
+    {
+        wholeNames.push_back(name);
+        DialogTestView::ShowWholePresetName(name);
+    }
 
     // Connects, reads the device and forgets what that did to the records below.
     bool Connect()
@@ -70,6 +75,7 @@ public:
 
     std::vector<int> popupFlags;
     int popupHides = 0;
+    std::vector<QString> wholeNames;
 };
 
 // Every test starts in English with no preset dialog open and ends without an art id asked for
