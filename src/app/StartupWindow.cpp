@@ -56,9 +56,9 @@ bool StartupWindow::event(QEvent* event)
     if (const UserMessageEvent* message = UserMessageEvent::From(event))
     {
         if (message->Message().receiver == "main view" &&
-            m_Connection->HandleMessage(message->Message().offset,
-                                        static_cast<std::intptr_t>(message->GetWParam()),
-                                        static_cast<std::intptr_t>(message->GetLParam())))
+            m_Connection->HandleMessage(
+                LinkPost{message->Message().offset, static_cast<std::intptr_t>(message->GetWParam()),
+                         static_cast<std::intptr_t>(message->GetLParam()), message->Tag()}))
             return true;
     }
     return QMainWindow::event(event);

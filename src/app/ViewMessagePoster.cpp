@@ -3,14 +3,14 @@
 #include "PostUserMessage.h"
 #include "UserMessages.h"
 
-void ViewMessagePoster::Post(int message, std::intptr_t wParam, std::intptr_t lParam)
+void ViewMessagePoster::Deliver(const LinkPost& post)
 {
-    // The device layer posts numbers; the view's messages of those numbers are in the table.
-    for (const UserMessage& m : kUserMessages)
+    for (const UserMessage& m : kDeviceViewMessages)
     {
-        if (m.offset == message && m.receiver == "main view")
+        if (m.offset == post.message)
         {
-            PostUserMessage(m_View, m, static_cast<WParam>(wParam), static_cast<LParam>(lParam));
+            PostUserMessage(m_View, m, static_cast<WParam>(post.wParam), static_cast<LParam>(post.lParam),
+                            post.connection);
             return;
         }
     }

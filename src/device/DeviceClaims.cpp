@@ -1,10 +1,10 @@
 #include "DeviceClaims.h"
 
-#include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -17,6 +17,18 @@ std::string DefaultFolder()
                                                      : std::filesystem::temp_directory_path() /
                                                            ("qad-320-pro-" + std::to_string(getuid()));
     return (base / "qad-320-pro-claims").string();
+}
+
+// FNV-1a, 64 bits: fixed constants, so the name never depends on the standard library's hash.
+std::uint64_t Fnv1a64(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text)
+    {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
 int OpenLockFile(const std::string& file)
@@ -38,16 +50,28 @@ DeviceClaims::~DeviceClaims()
         ::close(held.second);
 }
 
-// Device paths hold '/' and ':'; the lock file's name keeps only characters safe in a file name,
-// with the path's hash to keep distinct paths apart.
-std::string DeviceClaims::LockFile(const std::string& path) const
+// Device paths hold '/' and ':'; the readable part keeps only characters safe in a file name,
+// and the hash of the whole path keeps distinct paths apart.
+std::string DeviceClaims::LockFileName(const std::string& path)
 {
     std::string name;
     for (char c : path)
-        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.') ? c : '_';
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool safe = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                          c == '-' || c == '.';
+        name += safe ? c : '_';
+    }
     if (name.size() > 80)
         name.erase(0, name.size() - 80);
-    return m_Folder + "/" + name + "-" + std::to_string(std::hash<std::string>{}(path)) + ".lock";
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a64(path)));
+    return name + "-" + hash + ".lock";
+}
+
+std::string DeviceClaims::LockFile(const std::string& path) const
+{
+    return m_Folder + "/" + LockFileName(path);
 }
 
 bool DeviceClaims::IsClaimedHere(const std::string& path) const

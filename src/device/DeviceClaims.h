@@ -25,6 +25,12 @@ public:
     void Release(const std::string& path);
     bool IsClaimedHere(const std::string& path) const;
 
+    // The lock file's name for a device path, the same in every build of the program so that any
+    // two copies see each other's claims: the path's characters that are safe in a file name (the
+    // others as '_', at most its last 80), a '-', the 64-bit FNV-1a hash of the whole path in 16
+    // lower-case hex digits, and ".lock".
+    static std::string LockFileName(const std::string& path);
+
 private:
     std::string LockFile(const std::string& path) const;
 

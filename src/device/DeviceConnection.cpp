@@ -52,31 +52,24 @@ CDeviceConnection::~CDeviceConnection()
     CloseAtExit();
 }
 
-void CDeviceConnection::ConnectionPoster::Post(int message, std::intptr_t wParam, std::intptr_t lParam)
+void CDeviceConnection::ConnectionPoster::Deliver(const LinkPost& post)
 {
-    {
-        std::lock_guard lock(m_Mutex);
-        m_Tags[message].push_back(m_Generation.load());
-    }
-    m_Target.Post(message, wParam, lParam);
+    LinkPost stamped = post;
+    stamped.connection = m_Connection.load();
+    m_Target.Deliver(stamped);
 }
 
-bool CDeviceConnection::ConnectionPoster::IsCurrent(int message)
+bool CDeviceConnection::HandleMessage(const LinkPost& post)
 {
-    std::lock_guard lock(m_Mutex);
-    auto it = m_Tags.find(message);
-    if (it == m_Tags.end() || it->second.empty())
-        return true; // not posted by the transfer side (the start-up reconnect)
-    const unsigned tag = it->second.front();
-    it->second.pop_front();
-    return tag == m_Generation.load();
-}
-
-bool CDeviceConnection::HandleMessage(int message, std::intptr_t wParam, std::intptr_t lParam)
-{
-    if (!m_Poster.IsCurrent(message))
+    const std::intptr_t wParam = post.wParam;
+    const std::intptr_t lParam = post.lParam;
+    const bool mine = std::any_of(kDeviceMessages.begin(), kDeviceMessages.end(),
+                                  [&](const DeviceMessage& m) { return m.offset == post.message; });
+    if (!mine)
+        return false;
+    if (!m_Poster.IsCurrent(post))
         return true;
-    switch (message)
+    switch (post.message)
     {
     case UM_USB_RECONNECT:
         OnUsbReconnect();
@@ -152,7 +145,11 @@ void CDeviceConnection::ConnectOpened(bool underLock)
 void CDeviceConnection::OnUsbReconnect()
 {
     g_StatusPollCount = 0;
-    if (m_Connected || !m_Link.FindAndOpenHidDevice())
+    if (m_Connected)
+        return;
+    // What is present now was not plugged in: only a device that comes later is an arrival.
+    LearnPresentDevices();
+    if (!m_Link.FindAndOpenHidDevice())
         return;
     ConnectOpened(true);
 }
@@ -185,12 +182,24 @@ void CDeviceConnection::OnDeviceArrival(const std::string& path)
 void CDeviceConnection::OnDeviceRemoval(const std::string& path)
 {
     const int step = g_LastFirmwareStep;
-    if (!SamePathIgnoringCase(path, m_Link.GetDevicePath()) || !g_UsbLinkUp || step == 0xB0 || step == 0xFF)
+    if (!SamePathIgnoringCase(path, m_Link.GetDevicePath()) || !g_UsbLinkUp || step == FW_DSP_START ||
+        step == FW_PROBE)
+        return;
+    // After its end step the device restarts into the new firmware: the end's reply (or, when
+    // none comes, the link error) decides how the update ended, not the restart.
+    if (g_UpgradeRunning && (step == FW_DSP_END || step == FW_CTRL_END))
         return;
     g_UsbLinkUp = 0;
     g_UpgradeRunning = 0;
     Disconnect();
     m_View.ShowConnectFailure();
+}
+
+void CDeviceConnection::LearnPresentDevices()
+{
+    m_PresentPaths.clear();
+    for (const HidDeviceInfo& info : m_Link.Port().Enumerate())
+        m_PresentPaths.push_back(info.path);
 }
 
 void CDeviceConnection::CheckDevicePresence()
@@ -251,6 +260,10 @@ void CDeviceConnection::DisconnectUsb()
     g_TransferActive = 0;
     m_View.SetConnectButtonBitmap(false);
     m_Link.ReleaseDevicePath();
+    // Leaving "not connected" takes the connect button or a device that arrives from now on: a
+    // device still present (a wrong model, one that answered with an empty reply, one that has
+    // just restarted after its update) is not opened again by itself.
+    LearnPresentDevices();
 }
 
 // ---- Model check and the read of the device's settings -------------------------------------------

@@ -15,10 +15,7 @@
 
 #include <array>
 #include <atomic>
-#include <deque>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,16 +32,23 @@ public:
     CDeviceConnection(const CDeviceConnection&) = delete;
     CDeviceConnection& operator=(const CDeviceConnection&) = delete;
 
-    // Dispatches one posted message; false for a message that is not the link's.
-    bool HandleMessage(int message, std::intptr_t wParam, std::intptr_t lParam);
+    // Dispatches one posted message; false for a message that is not the link's. A message of a
+    // link that has since been closed is taken and dropped.
+    bool HandleMessage(const LinkPost& post);
+    // A message of no link in particular.
+    bool HandleMessage(int message, std::intptr_t wParam, std::intptr_t lParam)
+    {
+        return HandleMessage(LinkPost{message, wParam, lParam, 0});
+    }
 
     // The ways in and out.
     void OnUsbReconnect();
     void OnConnectButton();
     void OnDeviceArrival(const std::string& path);
     void OnDeviceRemoval(const std::string& path);
-    // Compares the devices present with those of the last call and turns the difference into
-    // arrivals and removals; the program calls it about once a second.
+    // Compares the devices present with those it knew and turns the difference into arrivals and
+    // removals; the program calls it about once a second. It knows the devices present at start-up
+    // and after every close of the link, so a device that was there all along is no arrival.
     void CheckDevicePresence();
     int Disconnect();
     int DisconnectForUpdate();
@@ -88,26 +92,27 @@ public:
     int GetBatchCount() const { return m_BatchCount; }
 
 private:
-    // Tags every message the transfer side posts with the connection it belongs to. A message
-    // of a link that has since been closed (a link error posted just before a removal, say) may
-    // still be on its way when the next link opens; it is dropped when it arrives.
+    // Stamps every message the transfer side posts with the number of the link open at that
+    // moment; the number travels with the message. A message of a link that has since been closed
+    // (a link error posted just before a removal, say) may still be on its way when the next link
+    // opens; HandleMessage drops it.
     class ConnectionPoster : public MessagePoster
     {
     public:
         explicit ConnectionPoster(MessagePoster& target) : m_Target(target) {}
-        void Post(int message, std::intptr_t wParam, std::intptr_t lParam) override;
-        // False for a message posted by an earlier connection. Messages are delivered in the
-        // order they were posted, so the oldest tag of that message is the one arriving.
-        bool IsCurrent(int message);
-        void NextConnection() { ++m_Generation; }
+        void Deliver(const LinkPost& post) override;
+        bool IsCurrent(const LinkPost& post) const
+        {
+            return post.connection == 0 || post.connection == m_Connection.load();
+        }
+        void NextConnection() { ++m_Connection; }
 
     private:
         MessagePoster& m_Target;
-        std::mutex m_Mutex;
-        std::map<int, std::deque<unsigned>> m_Tags;
-        std::atomic<unsigned> m_Generation{0};
+        std::atomic<std::uint64_t> m_Connection{1};
     };
 
+    void LearnPresentDevices();
     void ConnectOpened(bool underLock);
     void DisconnectUsb();
     void StopThread();

@@ -221,7 +221,9 @@ void CKTVCommand::UpdateStatus(CSendData& head, bool accepted)
                 Post(UM_UPGRADE_STATUS, 0, 179);
             break;
         default:
-            return;
+            // Another step (the controller's start): no text of its own, but it is an answered
+            // step like every other and moves the progress on.
+            break;
         }
         ++g_FirmwareProgress;
         if (m_FirmwareStatus)

@@ -37,12 +37,16 @@ int SocketPort::Connect() const
 std::vector<HidDeviceInfo> SocketPort::Enumerate()
 {
     const HidDeviceInfo amplifier{m_Path, g_HidVendorId, g_HidProductId, g_HidVersion};
-    if (IsOpen())
     {
-        // The open connection stands for the device until the peer closes it.
-        pollfd p{m_Socket, POLLIN, 0};
-        const bool hungUp = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
-        return hungUp ? std::vector<HidDeviceInfo>{} : std::vector<HidDeviceInfo>{amplifier};
+        std::lock_guard lock(m_SocketMutex);
+        const int fd = m_Socket.load();
+        if (fd >= 0)
+        {
+            // The open connection stands for the device until the peer closes it.
+            pollfd p{fd, POLLIN, 0};
+            const bool hungUp = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
+            return hungUp ? std::vector<HidDeviceInfo>{} : std::vector<HidDeviceInfo>{amplifier};
+        }
     }
     const int probe = Connect();
     if (probe < 0)
@@ -56,25 +60,30 @@ bool SocketPort::Open(const std::string& path)
     if (path != m_Path)
         return false;
     Close();
-    m_Socket = Connect();
+    const int fd = Connect();
+    std::lock_guard lock(m_SocketMutex);
+    m_Socket = fd;
     m_Pending = 0;
-    return m_Socket >= 0;
+    return fd >= 0;
 }
 
 void SocketPort::Close()
 {
-    if (m_Socket >= 0)
-        ::close(m_Socket);
-    m_Socket = -1;
+    std::lock_guard lock(m_SocketMutex);
+    const int fd = m_Socket.exchange(-1);
+    if (fd >= 0)
+        ::close(fd);
     m_Pending = 0;
 }
 
 bool SocketPort::Write(const HidReport& report)
 {
+    // Reads and writes run on the thread that opens and closes the connection.
+    const int fd = m_Socket.load();
     std::size_t sent = 0;
-    while (m_Socket >= 0 && sent < report.size())
+    while (fd >= 0 && sent < report.size())
     {
-        const ssize_t n = ::send(m_Socket, report.data() + sent, report.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd, report.data() + sent, report.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -86,20 +95,21 @@ bool SocketPort::Write(const HidReport& report)
 
 HidPort::ReadResult SocketPort::Read(HidReport& report, std::chrono::milliseconds timeout)
 {
-    if (m_Socket < 0)
+    const int fd = m_Socket.load();
+    if (fd < 0)
         return ReadResult::Error;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (m_Pending < m_Partial.size())
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        pollfd p{m_Socket, POLLIN, 0};
+        pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0)
             return ReadResult::Timeout;
-        const ssize_t n = ::recv(m_Socket, m_Partial.data() + m_Pending, m_Partial.size() - m_Pending, 0);
+        const ssize_t n = ::recv(fd, m_Partial.data() + m_Pending, m_Partial.size() - m_Pending, 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -27,6 +27,10 @@ void CTransferThread::StopCommThread()
 {
     if (m_Worker.joinable())
     {
+        // No turn is started once the stop has begun: quit is then the only event left, so the
+        // worker ends at its next wait.
+        m_Events.Reset(CommEvents::kNormal);
+        m_Events.Reset(CommEvents::kFirmware);
         m_Events.Signal(CommEvents::kQuit);
         m_Worker.join();
     }

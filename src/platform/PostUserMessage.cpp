@@ -29,13 +29,13 @@ void ReserveEventTypes()
 } // namespace
 
 bool PostUserMessage(const QPointer<QObject>& receiver, const UserMessage& message, WParam wParam,
-                     LParam lParam)
+                     LParam lParam, std::uint64_t tag)
 {
     ReserveEventTypes();
     QObject* target = receiver.data();
     if (target == nullptr)
         return false;
-    QCoreApplication::postEvent(target, new UserMessageEvent(message, wParam, lParam));
+    QCoreApplication::postEvent(target, new UserMessageEvent(message, wParam, lParam, tag));
     return true;
 }
 

@@ -10,13 +10,17 @@
 // stops the transfer thread before it goes).
 //
 // SendUserMessage delivers at once on the caller's thread, which must be the receiver's.
+//
+// tag travels with the posted message (UserMessageEvent::Tag).
 
 #include "UserMessage.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
+
 bool PostUserMessage(const QPointer<QObject>& receiver, const UserMessage& message, WParam wParam,
-                     LParam lParam);
+                     LParam lParam, std::uint64_t tag = 0);
 bool SendUserMessage(const QPointer<QObject>& receiver, const UserMessage& message, WParam wParam,
                      LParam lParam);

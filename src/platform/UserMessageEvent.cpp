@@ -1,7 +1,8 @@
 #include "UserMessageEvent.h"
 
-UserMessageEvent::UserMessageEvent(const UserMessage& message, WParam wParam, LParam lParam)
-    : QEvent(message.EventType()), m_Message(message), m_WParam(wParam), m_LParam(lParam)
+UserMessageEvent::UserMessageEvent(const UserMessage& message, WParam wParam, LParam lParam,
+                                   std::uint64_t tag)
+    : QEvent(message.EventType()), m_Message(message), m_WParam(wParam), m_LParam(lParam), m_Tag(tag)
 {
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 // Every user message of the program, in one table. A subsystem that posts or handles a new
-// message adds its constant here and to kUserMessages; the tests check that names are unique and
-// that messages sharing a number have different receivers.
+// message adds its constant here and to kUserMessages (the device link's messages come from
+// DeviceMessages.h); the tests check that names are unique and that messages sharing a number
+// have different receivers.
 
+#include "DeviceMessages.h"
 #include "UserMessage.h"
 
 #include <array>
@@ -11,22 +13,14 @@
 // Response graph.
 inline constexpr UserMessage UM_GRAPH_CHANGED{"UM_GRAPH_CHANGED", 100, "graph's notify window"};
 
-// Transfer thread and command layer to the main view.
-inline constexpr UserMessage UM_PARAM_RECEIVED{"UM_PARAM_RECEIVED", 110, "main view"};
-inline constexpr UserMessage UM_ALL_PRESETS_RECEIVED{"UM_ALL_PRESETS_RECEIVED", 111, "main view"};
-inline constexpr UserMessage UM_POSITION_RECEIVED{"UM_POSITION_RECEIVED", 112, "main view"};
-inline constexpr UserMessage UM_EFFECT_RECEIVED{"UM_EFFECT_RECEIVED", 119, "main view"};
-inline constexpr UserMessage UM_SCENES_RECEIVED{"UM_SCENES_RECEIVED", 120, "main view"};
-inline constexpr UserMessage UM_TRANSFER_DONE{"UM_TRANSFER_DONE", 150, "main view"};
-inline constexpr UserMessage UM_UPGRADE_STATUS{"UM_UPGRADE_STATUS", 151, "main view"};
-inline constexpr UserMessage UM_LINK_ERROR{"UM_LINK_ERROR", 154, "main view"};
-inline constexpr UserMessage UM_USB_RECONNECT{"UM_USB_RECONNECT", 156, "main view"};
-inline constexpr UserMessage UM_REPLY_ERROR{"UM_REPLY_ERROR", 160, "main view"};
-inline constexpr UserMessage UM_IDENTITY_RECEIVED{"UM_IDENTITY_RECEIVED", 161, "main view"};
-inline constexpr UserMessage UM_PRESET_NAME_RECEIVED{"UM_PRESET_NAME_RECEIVED", 163, "main view"};
-inline constexpr UserMessage UM_DEVICE_SOURCE{"UM_DEVICE_SOURCE", 165, "main view"};
-inline constexpr UserMessage UM_DEVICE_VOLUME{"UM_DEVICE_VOLUME", 166, "main view"};
-inline constexpr UserMessage UM_DEVICE_STATE{"UM_DEVICE_STATE", 167, "main view"};
+// Transfer thread and command layer to the main view: built from the one table of device messages.
+#define QAD_VIEW_LINK_MESSAGE(name, offset) inline constexpr UserMessage name{#name, offset, "main view"};
+QAD_DEVICE_MESSAGES(QAD_VIEW_LINK_MESSAGE)
+#undef QAD_VIEW_LINK_MESSAGE
+
+// The same messages in the order of the device table: what the device layer's numbers become.
+#define QAD_VIEW_LINK_ENTRY(name, offset) name,
+inline constexpr std::array kDeviceViewMessages{QAD_DEVICE_MESSAGES(QAD_VIEW_LINK_ENTRY)};
 
 // Skinned widgets.
 inline constexpr UserMessage UM_SKIN_UNCHECK{"UM_SKIN_UNCHECK", 16, "other skin buttons of the group"};
@@ -53,13 +47,24 @@ inline constexpr UserMessage UM_LINK_GROUP_SELECTED{"UM_LINK_GROUP_SELECTED", 31
 inline constexpr UserMessage UM_SOURCE_DLG_CLOSED{"UM_SOURCE_DLG_CLOSED", 701, "main view"};
 
 inline constexpr std::array kUserMessages{
-    UM_GRAPH_CHANGED,        UM_PARAM_RECEIVED,    UM_ALL_PRESETS_RECEIVED, UM_POSITION_RECEIVED,
-    UM_EFFECT_RECEIVED,      UM_SCENES_RECEIVED,   UM_TRANSFER_DONE,        UM_UPGRADE_STATUS,
-    UM_LINK_ERROR,           UM_USB_RECONNECT,     UM_REPLY_ERROR,          UM_IDENTITY_RECEIVED,
-    UM_PRESET_NAME_RECEIVED, UM_DEVICE_SOURCE,     UM_DEVICE_VOLUME,        UM_DEVICE_STATE,
-    UM_SKIN_UNCHECK,         UM_PRESET_SLOT_MENU,  UM_SKIN_REPEAT,          UM_BUTTON_REPEAT,
-    UM_PNGBTN_MOUSEMOVE,     UM_LIST_SELECT,       UM_SLIDER_TAKE_FOCUS,    UM_SLIDER_MOVING,
-    UM_SLIDER_MOVED,         UM_OUTPUT_ALL_BYPASS, UM_OUTPUT_EQ_MODE,       UM_MIX_DLG_CLOSED,
-    UM_DELAY_WINDOW_CLOSED,  UM_DELAY_CHANGED,     UM_LINK_SPARE,           UM_LINK_GROUP_SELECTED,
+    UM_GRAPH_CHANGED,
+    QAD_DEVICE_MESSAGES(QAD_VIEW_LINK_ENTRY) // the device link's messages
+    UM_SKIN_UNCHECK,
+    UM_PRESET_SLOT_MENU,
+    UM_SKIN_REPEAT,
+    UM_BUTTON_REPEAT,
+    UM_PNGBTN_MOUSEMOVE,
+    UM_LIST_SELECT,
+    UM_SLIDER_TAKE_FOCUS,
+    UM_SLIDER_MOVING,
+    UM_SLIDER_MOVED,
+    UM_OUTPUT_ALL_BYPASS,
+    UM_OUTPUT_EQ_MODE,
+    UM_MIX_DLG_CLOSED,
+    UM_DELAY_WINDOW_CLOSED,
+    UM_DELAY_CHANGED,
+    UM_LINK_SPARE,
+    UM_LINK_GROUP_SELECTED,
     UM_SOURCE_DLG_CLOSED,
 };
+#undef QAD_VIEW_LINK_ENTRY

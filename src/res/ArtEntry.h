@@ -17,6 +17,10 @@ enum class ArtKind
     SliderTrack,   // a fader's groove with ticks, along the picture's longer side; accent = highlighted
     SliderThumb,   // a fader's grip, its stripes across the travel; accent = highlighted
     Wordmark,      // the program's name as a faint watermark on a transparent ground
+    DelayPanel,    // the delay window: title strip, six channel rows with unit captions, the car;
+                   // lettering "title|ms|cm|inch"
+    MixPanel,      // the mix-matrix window: title strip, channel headings, striped input rows;
+                   // lettering "title|input name"
     // A DialogPanel that also letters the labels of controls placed on it: the group captions
     // ('|'-separated), then one line per label, "x,y,text", the label's left edge and the top of
     // its 18-pixel line.
@@ -45,6 +49,7 @@ enum class ArtTone
     Group4,
     Group5,
     Group6,
+    Marked, // the delay window's orange for the mode shown and the channel picked, RGB(255,182,24)
 };
 
 struct ArtEntry

@@ -1,6 +1,8 @@
 #include "ArtPainter.h"
 
 #include "ProgramFont.h"
+#include "art/DelayLayout.h"
+#include "art/MixLayout.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -24,6 +26,10 @@ const QColor kWarning(255, 0, 0);
 const QColor kOutline(0x14, 0x17, 0x1B);
 const QColor kLightText(0xE6, 0xE9, 0xEE);
 const QColor kDarkText(0x10, 0x16, 0x1D);
+const QColor kMarked(255, 182, 24);
+const QColor kTitleStrip(0x16, 0x19, 0x1D);
+const QColor kPanelFill(0x25, 0x29, 0x30);
+const QColor kFieldWell(0x14, 0x17, 0x1B);
 
 constexpr double kCornerRadius = 4.0;
 constexpr double kStateLightness = 0.12;
@@ -62,6 +68,8 @@ QColor ToneColour(ArtTone tone)
     case ArtTone::Group5:
     case ArtTone::Group6:
         return kGroupColours[static_cast<int>(tone) - static_cast<int>(ArtTone::Group1)];
+    case ArtTone::Marked:
+        return kMarked;
     case ArtTone::Base:
         break;
     }
@@ -345,6 +353,194 @@ void DrawWordmark(QPainter& painter, const QRectF& area, const ArtEntry& entry)
     painter.drawText(area, Qt::AlignCenter, text);
 }
 
+// ---- Window backgrounds -------------------------------------------------------------------------
+
+// A template position in pixels, rounded as the windows round their controls' places.
+int TemplatePixels(double pixelsPerUnit, int units)
+{
+    return static_cast<int>(std::lround(pixelsPerUnit * units));
+}
+
+void DrawGround(QPainter& painter, const QRectF& area)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0.0, kGraphiteTop);
+    gradient.setColorAt(1.0, kGraphiteBottom);
+    painter.fillRect(area, gradient);
+}
+
+// The band by which the window is dragged, with the window's name at its left.
+void DrawTitleStrip(QPainter& painter, const QRectF& area, const QString& title, bool chinese)
+{
+    const QRectF strip(area.left(), area.top(), area.width(), 30.0);
+    painter.fillRect(strip, kTitleStrip);
+    painter.setPen(QPen(kFrameLine, 1.0));
+    painter.drawLine(QPointF(strip.left(), strip.bottom() - 0.5),
+                     QPointF(strip.right(), strip.bottom() - 0.5));
+    painter.setFont(LetteringFont(chinese, 14, 700));
+    painter.setPen(kCaption);
+    painter.drawText(strip.adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+}
+
+// A dark well under a numeric field, so that its white digits read on any ground.
+void DrawFieldWell(QPainter& painter, const QRectF& field)
+{
+    painter.setPen(QPen(kFrameLine, 1.0));
+    painter.setBrush(kFieldWell);
+    painter.drawRoundedRect(field.adjusted(-1.5, -0.5, 1.5, 0.5), 2.0, 2.0);
+}
+
+// A car seen from above, front at the top, around the speaker icons of the delay window.
+void DrawCar(QPainter& painter)
+{
+    using namespace DelayLayout;
+    int left = 1 << 20, top = 1 << 20, right = 0, bottom = 0;
+    for (const Place& p : kSpeakers)
+    {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x + 16);
+        bottom = std::max(bottom, p.y + 14);
+    }
+    const QRectF icons(TemplatePixels(kUnitsX, left), TemplatePixels(kUnitsY, top),
+                       TemplatePixels(kUnitsX, right - left), TemplatePixels(kUnitsY, bottom - top));
+    const QRectF body = icons.adjusted(-18, -30, 18, 26);
+    const QColor wheel(0x0E, 0x10, 0x13);
+    const QColor bodyFill(0x2C, 0x31, 0x38);
+    const QColor bodyLine(0x4A, 0x52, 0x5D);
+    const QColor glass(0x1A, 0x1D, 0x22);
+    const QColor seat(0x37, 0x3D, 0x46);
+
+    // Wheels first: the body covers their inner halves.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(wheel);
+    const double wheelHeight = body.height() * 0.13;
+    for (const double y : {body.top() + body.height() * 0.17, body.top() + body.height() * 0.72})
+    {
+        painter.drawRoundedRect(QRectF(body.left() - 8, y, 22, wheelHeight), 5, 5);
+        painter.drawRoundedRect(QRectF(body.right() - 14, y, 22, wheelHeight), 5, 5);
+    }
+
+    painter.setPen(QPen(bodyLine, 1.5));
+    painter.setBrush(bodyFill);
+    painter.drawRoundedRect(body, body.width() * 0.22, body.width() * 0.2);
+
+    // Mirrors beside the windscreen.
+    painter.setBrush(bodyFill);
+    const double mirrorY = body.top() + body.height() * 0.2;
+    painter.drawEllipse(QRectF(body.left() - 12, mirrorY, 16, 10));
+    painter.drawEllipse(QRectF(body.right() - 4, mirrorY, 16, 10));
+
+    const double inset = body.width() * 0.12;
+    const double cx = body.center().x();
+    // Windscreen and rear window as trapezoids of glass.
+    painter.setPen(QPen(bodyLine, 1.0));
+    painter.setBrush(glass);
+    const double wsTop = body.top() + body.height() * 0.10;
+    const double wsBottom = body.top() + body.height() * 0.19;
+    const QPointF windscreen[] = {{body.left() + inset * 1.6, wsTop},
+                                  {body.right() - inset * 1.6, wsTop},
+                                  {body.right() - inset, wsBottom},
+                                  {body.left() + inset, wsBottom}};
+    painter.drawPolygon(windscreen, 4);
+    const double rwTop = body.top() + body.height() * 0.80;
+    const double rwBottom = body.top() + body.height() * 0.86;
+    const QPointF rearWindow[] = {{body.left() + inset, rwTop},
+                                  {body.right() - inset, rwTop},
+                                  {body.right() - inset * 1.5, rwBottom},
+                                  {body.left() + inset * 1.5, rwBottom}};
+    painter.drawPolygon(rearWindow, 4);
+
+    // Two front seats and the rear bench.
+    painter.setBrush(seat);
+    const double seatWidth = body.width() * 0.26;
+    const double frontTop = body.top() + body.height() * 0.30;
+    const double seatHeight = body.height() * 0.17;
+    painter.drawRoundedRect(QRectF(cx - seatWidth - 10, frontTop, seatWidth, seatHeight), 8, 8);
+    painter.drawRoundedRect(QRectF(cx + 10, frontTop, seatWidth, seatHeight), 8, 8);
+    const double benchTop = body.top() + body.height() * 0.56;
+    painter.drawRoundedRect(QRectF(cx - seatWidth - 10, benchTop, 2 * seatWidth + 20, seatHeight * 0.9), 8,
+                            8);
+}
+
+void DrawDelayPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
+{
+    using namespace DelayLayout;
+    DrawGround(painter, area);
+    const QStringList words = Lettering(entry, chinese).split(QLatin1Char('|'));
+    DrawTitleStrip(painter, area, words.value(0), chinese);
+    DrawCar(painter);
+
+    const auto x = [](int units) { return TemplatePixels(kUnitsX, units); };
+    const auto y = [](int units) { return TemplatePixels(kUnitsY, units); };
+    const QFont captionFont = LetteringFont(chinese, 11, 400);
+    for (const Row& row : kRows)
+    {
+        const Place& last = row.fields.back();
+        const int panelBottom = std::max(last.y + kFieldHeight, row.link.y + kLinkSize);
+        const QRectF panel(x(row.slider.x) - 14 + 0.5, y(row.label.y) - 6 + 0.5,
+                           x(last.x + kFieldWidth) + 34 - (x(row.slider.x) - 14),
+                           y(panelBottom) + 8 - (y(row.label.y) - 6));
+        painter.setPen(QPen(kFrameLine, 1.0));
+        painter.setBrush(kPanelFill);
+        painter.drawRoundedRect(panel, kCornerRadius, kCornerRadius);
+        painter.setFont(captionFont);
+        for (std::size_t f = 0; f < row.fields.size(); ++f)
+        {
+            const QRectF field(x(row.fields[f].x), y(row.fields[f].y), x(kFieldWidth), y(kFieldHeight));
+            DrawFieldWell(painter, field);
+            painter.setPen(kCaption);
+            painter.drawText(QRectF(field.right() + 5, field.top(), 30, field.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, words.value(static_cast<int>(f) + 1));
+        }
+    }
+}
+
+void DrawMixPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
+{
+    using namespace MixLayout;
+    DrawGround(painter, area);
+    const QStringList words = Lettering(entry, chinese).split(QLatin1Char('|'));
+    DrawTitleStrip(painter, area, words.value(0), chinese);
+
+    const auto x = [](int units) { return TemplatePixels(kUnitsX, units); };
+    const auto y = [](int units) { return TemplatePixels(kUnitsY, units); };
+    constexpr double kStripeHeight = 26.0;
+    const QFont nameFont = LetteringFont(chinese, 12, 400);
+    const QString nameSeparator = chinese ? QString() : QStringLiteral(" ");
+    for (int i = 0; i < kInputs; ++i)
+    {
+        const QRectF stripe(area.left() + 6, y(kSliderY[static_cast<std::size_t>(i)]) - 4, area.width() - 12,
+                            kStripeHeight);
+        painter.fillRect(stripe, i % 2 == 0 ? kPanelFill : kGraphiteTop.lighter(112));
+        painter.setFont(nameFont);
+        painter.setPen(kCaption);
+        painter.drawText(QRectF(stripe.left() + 6, stripe.top(), x(kSliderX[0]) - 16, stripe.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         words.value(1) + nameSeparator + QString::number(i + 1));
+        for (int o = 0; o < kOutputs; ++o)
+            DrawFieldWell(painter, QRectF(x(FieldX(o, i)), y(kFieldY[static_cast<std::size_t>(i)]),
+                                          x(kFieldWidth), y(kFieldHeight)));
+    }
+    // The low and the high mix groups are sent apart; a line between inputs 8 and 9 shows where.
+    const double between =
+        (y(kSliderY[kFirstHighInput - 1]) - 4 + kStripeHeight + y(kSliderY[kFirstHighInput]) - 4) / 2.0;
+    painter.setPen(QPen(kFrameLine.lighter(140), 1.0));
+    painter.drawLine(QPointF(area.left() + 6, between), QPointF(area.right() - 6, between));
+
+    painter.setFont(LetteringFont(false, 13, 700));
+    for (int o = 0; o < kOutputs; ++o)
+    {
+        const int left = x(kSliderX[static_cast<std::size_t>(o)]);
+        const QRectF heading(left, 36, x(kFieldX[static_cast<std::size_t>(o)] + kFieldWidth) - left, 22);
+        painter.setPen(kCaption);
+        painter.drawText(heading, Qt::AlignCenter, QStringLiteral("CH%1").arg(o + 1));
+        painter.setPen(QPen(kAccent, 2.0));
+        painter.drawLine(QPointF(heading.left() + 8, heading.bottom() + 1),
+                         QPointF(heading.right() - 8, heading.bottom() + 1));
+    }
+}
+
 void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
 {
     switch (entry.kind)
@@ -378,6 +574,12 @@ void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, boo
         return;
     case ArtKind::Wordmark:
         DrawWordmark(painter, area, entry);
+        return;
+    case ArtKind::DelayPanel:
+        DrawDelayPanel(painter, area, entry, chinese);
+        return;
+    case ArtKind::MixPanel:
+        DrawMixPanel(painter, area, entry, chinese);
         return;
     case ArtKind::LabelledPanel:
         DrawLabelledPanel(painter, area, entry, chinese);

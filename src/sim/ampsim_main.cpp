@@ -1,16 +1,19 @@
-// qad-ampsim --socket PATH [--silent] [--identity TEXT]
+// qad-ampsim --socket PATH [--silent] [--identity TEXT] [--restart-after STEP]
 //
 // The simulated amplifier as a program of its own, so the real program can be tried without
 // hardware: it listens on a Unix-domain stream socket and treats each connection as the USB link,
 // raw 65-byte reports in both directions. Connections are served one after another by the same
 // amplifier, so its settings outlive a disconnect as a real device's do. Every frame received is
-// printed, one line each, so a person can watch the traffic.
+// printed, one line each, so a person can watch the traffic. With --restart-after STEP (a firmware
+// step code, such as 179 for the DSP end) the amplifier restarts once it has answered that step:
+// it hangs up the connection and is back at once, as a device that re-enumerates.
 
 #include "SimulatedAmplifier.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -39,6 +42,7 @@ struct Options
     bool silent = false;
     bool haveIdentity = false;
     std::string identity;
+    int restartAfter = -1;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -55,6 +59,14 @@ bool ParseOptions(int argc, char** argv, Options& options)
         }
         else if (arg == "--silent")
             options.silent = true;
+        else if (arg == "--restart-after" && i + 1 < argc)
+        {
+            char* end = nullptr;
+            const long step = std::strtol(argv[++i], &end, 0);
+            if (*end != '\0' || step < 0 || step > 255)
+                return false;
+            options.restartAfter = static_cast<int>(step);
+        }
         else
             return false;
     }
@@ -173,6 +185,7 @@ ConnectionEnd Serve(int fd, SimulatedAmplifier& amplifier, std::uint64_t& nextSe
 {
     // Replies meant for an earlier connection are not this one's business.
     amplifier.DropPendingReports();
+    const std::uint64_t plug = amplifier.PlugCount();
     HidReport report{};
     std::size_t have = 0;
     for (;;)
@@ -197,6 +210,9 @@ ConnectionEnd Serve(int fd, SimulatedAmplifier& amplifier, std::uint64_t& nextSe
             if (!SendAll(fd, reply.data(), reply.size()))
                 return ConnectionEnd::Closed;
         }
+        // A restart ends the connection once its last reply is out.
+        if (amplifier.PlugCount() != plug)
+            return ConnectionEnd::Closed;
     }
 }
 } // namespace
@@ -206,7 +222,8 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: qad-ampsim --socket PATH [--silent] [--identity TEXT]\n");
+        std::fprintf(stderr,
+                     "usage: qad-ampsim --socket PATH [--silent] [--identity TEXT] [--restart-after STEP]\n");
         return 2;
     }
     if (!InstallStopHandlers())
@@ -220,6 +237,8 @@ int main(int argc, char** argv)
         amplifier.InjectFault(SimFault::Silent);
     if (options.haveIdentity)
         amplifier.SetIdentity(options.identity);
+    if (options.restartAfter >= 0)
+        amplifier.RestartAfter(4, static_cast<std::uint8_t>(options.restartAfter));
 
     const int listener = ListenOn(options.socketPath);
     if (listener < 0)

@@ -102,7 +102,7 @@ protected:
                 return false;
             const auto messages = poster.Take();
             for (const auto& m : messages)
-                connection->HandleMessage(m.message, m.wParam, m.lParam);
+                connection->HandleMessage(m);
             if (messages.empty())
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
         }

@@ -38,6 +38,14 @@ std::vector<Seen> WithoutPolls(const std::vector<Seen>& frames)
 }
 
 constexpr int R = 0xB4; // request
+
+std::size_t IdentityRequests(const SimulatedAmplifier& amp)
+{
+    std::size_t n = 0;
+    for (const SimRecordedFrame& r : amp.ReceivedFrames())
+        n += r.frame.type == 4 && r.frame.channel == SYS_IDENTITY;
+    return n;
+}
 constexpr int W = 0xB3; // write
 constexpr int AB = BANK_DATA_CODE;
 
@@ -150,6 +158,112 @@ TEST_F(ConnectionFixture, ModelCheck)
             EXPECT_EQ(WithoutPolls(Received(amp, mark)).size(), 1u) << "nothing but the identity was asked";
         }
     }
+}
+
+// A device that was there when the program started, or when the link was closed on purpose, is
+// no arrival: the presence check leaves it alone until it really goes and comes back.
+TEST_F(ConnectionFixture, ADeviceClosedAtStartUpIsNotOpenedAgainByThePresenceCheck)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(SimulatedAmplifier&)> fault;
+        int firmwareMessages;
+    } cases[] = {
+        {"wrong model", [](SimulatedAmplifier& a) { a.SetIdentity("QAD-330-31EQ-V4.0"); }, 0},
+        {"empty data reply", [](SimulatedAmplifier& a) { a.InjectFault(SimFault::EmptyData); }, 1},
+    };
+    for (const auto& c : cases)
+    {
+        TearDown();
+        SetUp();
+        amp.ClearReceivedFrames();
+        c.fault(amp);
+        connection->OnUsbReconnect();
+        ASSERT_TRUE(connection->IsConnected()) << c.name;
+        ASSERT_TRUE(PumpUntil([&] { return !connection->IsConnected(); })) << c.name;
+        // The presence timer goes on ticking.
+        for (int tick = 0; tick < 5; ++tick)
+        {
+            connection->CheckDevicePresence();
+            ASSERT_TRUE(PumpUntil([&] { return !connection->IsConnected(); })) << c.name;
+        }
+        EXPECT_FALSE(connection->IsConnected()) << c.name;
+        EXPECT_EQ(IdentityRequests(amp), 1u) << c.name << ": the device was asked once";
+        EXPECT_EQ(view.firmwareMessages, c.firmwareMessages) << c.name;
+        EXPECT_EQ(view.connectFailures, 0) << c.name;
+
+        // Unplugged and plugged in again, it is a real arrival.
+        amp.ClearFaults();
+        amp.SetIdentity(SimulatedAmplifier::kIdentity);
+        amp.Unplug();
+        connection->CheckDevicePresence();
+        amp.PlugIn();
+        connection->CheckDevicePresence();
+        EXPECT_TRUE(connection->IsConnected()) << c.name;
+        EXPECT_TRUE(PumpUntil([] { return g_ChangeStamp == 1; })) << c.name;
+        EXPECT_EQ(IdentityRequests(amp), 2u) << c.name;
+    }
+}
+
+// A device another program holds at start-up cannot be opened; when that program lets it go, the
+// device has not arrived: it is opened by the connect button, not by the presence check.
+TEST_F(ConnectionFixture, ADeviceHeldElsewhereAtStartUpIsNoArrivalWhenReleased)
+{
+    SimHidPort otherPort(amp, clock);
+    RecordingPoster otherPoster;
+    RecordingView otherView;
+    CKTV_Data otherModel;
+    auto other = std::make_unique<CDeviceConnection>(otherModel, otherPort, otherPoster, otherView, clock,
+                                                     claims.string());
+    other->OnConnectButton();
+    ASSERT_TRUE(other->IsConnected());
+
+    connection->OnUsbReconnect();
+    EXPECT_FALSE(connection->IsConnected());
+    other.reset(); // the other program ends
+    for (int i = 0; i < kOutputChannels; ++i)
+        g_OutChannels[i] = model->GetOutData(i);
+    connection->CheckDevicePresence();
+    EXPECT_FALSE(connection->IsConnected()) << "a device that was there all along is no arrival";
+    EXPECT_EQ(view.connectFailures, 0);
+    connection->OnConnectButton();
+    EXPECT_TRUE(connection->IsConnected());
+    EXPECT_TRUE(PumpUntil([] { return g_ChangeStamp == 1; }));
+}
+
+// A message that never reached the view (lost on the way, or a number the view does not know)
+// leaves nothing behind that could make a later message of the same number look stale.
+TEST_F(ConnectionFixture, AMessageLostOnTheWayMakesNoLaterOneStale)
+{
+    connection->OnUsbReconnect();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!poster.Holds(UM_IDENTITY_RECEIVED) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(poster.Holds(UM_IDENTITY_RECEIVED));
+    connection->OnConnectButton(); // close, with the identity reply never handled
+    poster.Take();
+    connection->OnConnectButton(); // and open again
+    ASSERT_TRUE(connection->IsConnected());
+    EXPECT_TRUE(PumpUntil([] { return g_ChangeStamp == 1; })) << "the second identity reply was handled";
+}
+
+// Each message carries the connection it belongs to; one of a closed link is dropped.
+TEST_F(ConnectionFixture, AMessageOfAClosedLinkIsDropped)
+{
+    ConnectAndRead();
+    amp.InjectFault(SimFault::Silent);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!poster.Holds(UM_LINK_ERROR) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(poster.Holds(UM_LINK_ERROR));
+    connection->OnConnectButton(); // the user closes the link first
+    amp.ClearFaults();
+    connection->OnConnectButton(); // and opens it again
+    ASSERT_TRUE(connection->IsConnected());
+    ASSERT_TRUE(PumpUntil([] { return g_ChangeStamp == 1; }));
+    EXPECT_TRUE(connection->IsConnected()) << "the old link's error did not close the new one";
+    EXPECT_EQ(view.connectFailures, 0);
 }
 
 TEST_F(ConnectionFixture, NoDeviceAtStartUpIsSilentButTheButtonSaysSo)
@@ -349,6 +463,8 @@ TEST_F(ConnectionFixture, ConnectButtonClosesAndOpensTheLink)
     const std::size_t after = amp.ReceivedFrameCount();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(amp.ReceivedFrameCount(), after) << "nothing is written after the stop";
+    connection->CheckDevicePresence();
+    EXPECT_FALSE(connection->IsConnected()) << "the device the user disconnected stays disconnected";
     connection->OnConnectButton();
     ASSERT_TRUE(PumpUntil([] { return g_ChangeStamp == 1; }));
 }

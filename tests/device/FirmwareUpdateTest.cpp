@@ -71,6 +71,22 @@ protected:
         ASSERT_TRUE(connection->ConnectForFirmwareUpdate());
     }
 
+    // The presence timer keeps ticking after the update: the device that was just updated is
+    // present, but it did not arrive, so it is not opened.
+    void ExpectNoReconnect()
+    {
+        const std::uint64_t mark = amp.ReceivedFrameCount();
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            connection->CheckDevicePresence();
+            EXPECT_FALSE(connection->IsConnected()) << "tick " << tick;
+            for (const auto& m : poster.Take())
+                connection->HandleMessage(m);
+        }
+        EXPECT_EQ(amp.ReceivedFrameCount(), mark) << "nothing was asked of the device";
+        EXPECT_EQ(view.connectFailures, 0);
+    }
+
     std::vector<std::filesystem::path> files;
 };
 } // namespace
@@ -103,6 +119,7 @@ TEST_F(FirmwareUpdateTest, WholeDspUpdate)
     EXPECT_EQ(g_UpgradeRunning, 0);
     EXPECT_FALSE(connection->IsConnected()) << "the device stays disconnected until the user connects";
     EXPECT_EQ(g_LastFirmwareStep, 0);
+    ExpectNoReconnect();
 }
 
 TEST_F(FirmwareUpdateTest, WholeControllerUpdate)
@@ -119,6 +136,11 @@ TEST_F(FirmwareUpdateTest, WholeControllerUpdate)
                                        FW_CTRL_DATA, FW_CTRL_END}));
     EXPECT_EQ(Received(steps, FW_CTRL_DATA, image.size()), image);
     EXPECT_EQ(steps.back().payload, Bytes{Sum(image)}) << "the controller end carries its image's checksum";
+    // Every answered step counts, the start included: 3 blocks and 3 other steps.
+    EXPECT_EQ(g_FirmwareProgressRange, 100 / 48 + 6);
+    EXPECT_EQ(g_FirmwareProgress, (100 + 47) / 48 + 3) << "the bar ends with the last step";
+    EXPECT_FALSE(connection->IsConnected());
+    ExpectNoReconnect();
     ASSERT_FALSE(view.messages.empty());
     EXPECT_NE(view.messages.front().find("手控器"), std::string::npos) << "the controller warning came first";
 }

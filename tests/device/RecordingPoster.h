@@ -6,22 +6,17 @@
 #include <mutex>
 #include <vector>
 
-// Records what the device layer posts to the view, from any thread.
+// Records what the device layer posts to the view, from any thread, with the connection number
+// each message carries.
 class RecordingPoster : public MessagePoster
 {
 public:
-    struct Message
-    {
-        int message;
-        std::intptr_t wParam;
-        std::intptr_t lParam;
-        bool operator==(const Message&) const = default;
-    };
+    using Message = LinkPost;
 
-    void Post(int message, std::intptr_t wParam, std::intptr_t lParam) override
+    void Deliver(const LinkPost& post) override
     {
         std::lock_guard lock(m_Mutex);
-        m_Messages.push_back({message, wParam, lParam});
+        m_Messages.push_back(post);
     }
     std::vector<Message> Take()
     {
@@ -34,6 +29,14 @@ public:
     {
         std::lock_guard lock(m_Mutex);
         return m_Messages;
+    }
+    bool Holds(int message) const
+    {
+        std::lock_guard lock(m_Mutex);
+        for (const Message& m : m_Messages)
+            if (m.message == message)
+                return true;
+        return false;
     }
 
 private:

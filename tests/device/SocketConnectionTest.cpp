@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,8 +28,18 @@ class CountingView : public ConnectionView
 {
 public:
     void ShowConnectFailure() override { ++failures; }
+    void ShowUpdateSuccess() override { ++updateSuccesses; }
     int failures = 0;
+    int updateSuccesses = 0;
 };
+
+std::vector<std::uint8_t> Image(std::size_t n)
+{
+    std::vector<std::uint8_t> b(n);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return b;
+}
 
 // The same connection read as against the in-process simulator, but through the socket port and
 // the simulator running as the program a person would start (qad-ampsim), with real time-outs.
@@ -40,20 +51,33 @@ protected:
         InitData();
         g_ChangeStamp = 0;
         g_StatusPollCount = 0;
+        g_UpgradeRunning = 0;
+        g_LastFirmwareStep = 0;
         socket =
             (std::filesystem::temp_directory_path() / ("qad-amp-" + std::to_string(::getpid()) + ".sock"))
                 .string();
         claims = std::filesystem::temp_directory_path() / ("qad-socket-claims-" + std::to_string(::getpid()));
+        firmware =
+            std::filesystem::temp_directory_path() / ("qad-socket-fw-" + std::to_string(::getpid()) + ".dsp");
         std::filesystem::remove(socket);
+    }
+
+    // Starts qad-ampsim with these options and waits until it listens.
+    void StartAmpSim(const std::vector<std::string>& options = {})
+    {
         const std::string path = QAD_AMPSIM_PATH;
         std::vector<std::string> args = {path, "--socket", socket};
+        args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        // Neither of its outputs is the test's: a test that dies (a sanitizer's halt) leaves no child
+        // holding the test runner's pipes open.
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -66,7 +90,20 @@ protected:
     {
         Stop();
         std::filesystem::remove_all(claims);
+        std::filesystem::remove(firmware);
         g_ChangeStamp = 0;
+        g_UpgradeRunning = 0;
+    }
+
+    // Loads a DSP image and opens the device in update mode, as the firmware dialog does.
+    void StartUpdate(CDeviceConnection& connection, std::size_t bytes)
+    {
+        const std::vector<std::uint8_t> image = Image(bytes);
+        std::ofstream(firmware, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        ASSERT_TRUE(connection.LoadFirmwareFile(firmware));
+        connection.DisconnectForUpdate();
+        ASSERT_TRUE(connection.ConnectForFirmwareUpdate());
     }
     void Stop()
     {
@@ -87,7 +124,7 @@ protected:
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
             for (const auto& m : poster.Take())
-                connection.HandleMessage(m.message, m.wParam, m.lParam);
+                connection.HandleMessage(m);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
@@ -95,6 +132,7 @@ protected:
 
     std::string socket;
     std::filesystem::path claims;
+    std::filesystem::path firmware;
     pid_t child = -1;
     RecordingPoster poster;
     CountingView view;
@@ -103,6 +141,7 @@ protected:
 
 TEST_F(SocketConnection, ConnectsReadsAndSeesThePeerGo)
 {
+    StartAmpSim();
     CKTV_Data model;
     SocketPort port(socket);
     CDeviceConnection connection(model, port, poster, view, SystemClock(), claims.string());
@@ -127,4 +166,67 @@ TEST_F(SocketConnection, ConnectsReadsAndSeesThePeerGo)
                               return !connection.IsConnected();
                           }));
     EXPECT_EQ(view.failures, 1);
+}
+
+// The transfer thread closes and re-opens the connection after the start step while the
+// presence check, on this thread as on the program's, looks at the same port again and again.
+// Under ThreadSanitizer this is the test of the port's sharing between the two threads.
+TEST_F(SocketConnection, AFirmwareUpdateWithThePresenceCheckTicking)
+{
+    StartAmpSim();
+    CKTV_Data model;
+    SocketPort port(socket);
+    ScaledClock clock(10); // the probe's 3 s and the start's 3 s pause in a tenth
+    CDeviceConnection connection(model, port, poster, view, clock, claims.string());
+    StartUpdate(connection, 200);
+    ASSERT_TRUE(PumpUntil(connection,
+                          [&]
+                          {
+                              connection.CheckDevicePresence();
+                              return view.updateSuccesses > 0 || !connection.IsConnected();
+                          }));
+    EXPECT_EQ(view.updateSuccesses, 1);
+    EXPECT_EQ(view.failures, 0);
+    EXPECT_EQ(g_FirmwareProgress, (200 + 47) / 48 + 3);
+    EXPECT_FALSE(connection.IsConnected());
+}
+
+// The amplifier restarts as soon as it has answered the end step: the connection hangs up and the
+// device is back at once. The update ended well, and the device stays disconnected until the user
+// connects again.
+TEST_F(SocketConnection, TheDeviceThatRestartsAfterItsUpdateStaysDisconnected)
+{
+    StartAmpSim({"--restart-after", "179"});
+    CKTV_Data model;
+    SocketPort port(socket);
+    ScaledClock clock(10);
+    CDeviceConnection connection(model, port, poster, view, clock, claims.string());
+    connection.OnUsbReconnect(); // start-up: the device is read
+    ASSERT_TRUE(PumpUntil(connection, [] { return g_ChangeStamp == 1; }));
+    StartUpdate(connection, 100);
+    // The end's reply is in, and the connection has hung up: the presence check sees no device
+    // before the view has handled the end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!poster.Holds(UM_UPGRADE_STATUS) && std::chrono::steady_clock::now() < deadline)
+    {
+        connection.CheckDevicePresence();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(poster.Holds(UM_UPGRADE_STATUS));
+    while (!port.Enumerate().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(port.Enumerate().empty()) << "the connection hung up";
+    connection.CheckDevicePresence();
+    EXPECT_EQ(view.failures, 0) << "the restart after the end is no failure";
+
+    ASSERT_TRUE(PumpUntil(connection, [&] { return view.updateSuccesses > 0; }));
+    EXPECT_FALSE(connection.IsConnected());
+    ASSERT_FALSE(port.Enumerate().empty()) << "the amplifier is back";
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        connection.CheckDevicePresence();
+        EXPECT_FALSE(connection.IsConnected()) << "tick " << tick << ": the updated device is no arrival";
+    }
+    EXPECT_EQ(view.updateSuccesses, 1);
+    EXPECT_EQ(view.failures, 0);
 }

@@ -19,7 +19,7 @@ namespace
 class NullPoster : public MessagePoster
 {
 public:
-    void Post(int, std::intptr_t, std::intptr_t) override {}
+    void Deliver(const LinkPost&) override {}
 };
 } // namespace
 

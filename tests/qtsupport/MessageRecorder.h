@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct RecordedMessage
     WParam wParam = 0;
     LParam lParam = 0;
     QThread* thread = nullptr;
+    std::uint64_t tag = 0;
 };
 
 inline bool RecordUserMessage(QEvent* event, std::vector<RecordedMessage>& into)
@@ -28,7 +30,7 @@ inline bool RecordUserMessage(QEvent* event, std::vector<RecordedMessage>& into)
     if (message == nullptr)
         return false;
     into.push_back({std::string(message->Message().name), message->Message().Number(), message->GetWParam(),
-                    message->GetLParam(), QThread::currentThread()});
+                    message->GetLParam(), QThread::currentThread(), message->Tag()});
     return true;
 }
 
