@@ -74,7 +74,8 @@ void CViewServices::GroupSendHook(int /*phase*/) {}
 
 void CViewServices::ShowCurrentPresetName()
 {
-    ShowPresetName(QString::fromStdString(GbkToUtf8(BytesToString(g_CurrentPreset.name, kPresetNameBytes))));
+    ShowWholePresetName(
+        QString::fromStdString(GbkToUtf8(BytesToString(g_CurrentPreset.name, kPresetNameBytes))));
 }
 
 QString CViewServices::FormatDelay(int delay)

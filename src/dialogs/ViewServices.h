@@ -24,6 +24,8 @@ class CFStatic;
 class CGradientProgressCtrl;
 class CKTV_Data;
 class CKVR6Doc;
+class CSourceLoadDlg;
+class CSourceSaveDlg;
 class CXPButton;
 
 class CViewServices : public QWidget, public ConnectionView
@@ -78,7 +80,10 @@ public:
     // Shows the first 13 characters of name in the preset name label and, after the model prefix,
     // in the title label.
     virtual void ShowPresetName(const QString& name) = 0;
-    // ShowPresetName of the live image's preset name.
+    // The same display without the cut to 13 characters: a name field's 15 characters show whole.
+    // The view shows it uncut; by default it goes through ShowPresetName.
+    virtual void ShowWholePresetName(const QString& name) { ShowPresetName(name); }
+    // ShowWholePresetName of the live image's preset name (at most 15 characters, trimmed).
     void ShowCurrentPresetName();
     virtual void RefreshRoutingButtons() = 0;
     virtual void ShowPositionDelays() = 0;
@@ -103,6 +108,39 @@ public:
     int DoChooseAllPresetsFile();
     // ConnectionView: the last preset of the read has arrived: writes g_AllPresetsPath.
     void SaveAllPresetsFile() override;
+
+    // The steps of those commands once the file is chosen, shared with the preset dialogs; their
+    // messages show over `parent` (the view when null). A load that fails changes nothing.
+    // One preset: the file into the live image, sent as the current settings with the outputs
+    // muted around it, its title shown.
+    int LoadPresetFile(const QString& path, QWidget* parent = nullptr);
+    // All presets: system block, banks, live image and listening positions, all sent.
+    int LoadAllPresetsFile(const QString& path, QWidget* parent = nullptr);
+    // The live image (outputs packed first) into a one-preset file, its title shown.
+    int SavePresetFile(const QString& path, QWidget* parent = nullptr);
+    // Reads presets 1..6 of the device into the banks (42 requests, the progress popup); the
+    // last reply leads to SaveAllPresetsFile. Not connected: the connection failure message, 0.
+    int UploadAllPresets();
+
+    // ---- The preset dialogs and their launchers (the view's handlers call these) ---------------
+    // Commands 32771 and 32827: the preset load dialog; 32772 and 32828: the save dialog. Both
+    // are kept by the view and set up again at every opening.
+    void OnPresetRecall();
+    void OnPresetStore();
+    // Button 3415: the preset popup menu under the menu button 2065; the command chosen runs.
+    void OnPresetPopup();
+    // Runs one of the four preset menu commands; false for any other command.
+    bool OnPresetCommand(int command);
+    // Button 8801: the preset manager, modal.
+    void OnProgramButton();
+    // Button 8805: the preset quick-select popup under that button, one at a time.
+    void OnSourcePopupButton();
+    // UM_SOURCE_DLG_CLOSED: closes the quick-select popup when one is open.
+    void OnSourceDlgClosed();
+    // ConnectionView: preset names arrived; the open load or save dialog shows them.
+    void OnPresetNamesChanged() override;
+    CSourceLoadDlg* PresetLoadDlg();
+    CSourceSaveDlg* PresetSaveDlg();
     // The folder the preset file dialogs start in: DataFile beside the program, or under the
     // user's documents folder when the program's folder is not writable.
     static QString DataFolder();
@@ -138,6 +176,14 @@ public:
     // The firmware file settings; the view fills the folder text, then reads them at its initial
     // update (LoadFirmwarePathSettings).
     CFirmwareSettings m_FirmwareSettings;
+
+protected:
+    // Takes UM_SOURCE_DLG_CLOSED; a view that handles events of its own passes the rest here.
+    bool event(QEvent* event) override;
+
+private:
+    QPointer<CSourceLoadDlg> m_PresetLoadDlg;
+    QPointer<CSourceSaveDlg> m_PresetSaveDlg;
 };
 
 // The one main view; null while none exists.

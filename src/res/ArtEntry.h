@@ -27,6 +27,12 @@ enum class ArtKind
     LogoPanel,     // the program's logo on the left, a plain dark area on the right
     BandPanel,     // the output editor's ground: graphite with the band rows marked; the lettering
                    // holds the row captions and the gain scale, '|'-separated
+    // A DialogPanel that also letters the labels of controls placed on it: the group captions
+    // ('|'-separated), then one line per label, "x,y,text", the label's left edge and the top of
+    // its 18-pixel line.
+    LabelLinesPanel,
+    // A popup's dark panel: its caption at the top left over a band closed by a rule, a 1 px edge.
+    CaptionPanel,
 };
 
 enum class ArtState

@@ -219,6 +219,50 @@ void DrawDialogPanel(QPainter& painter, const QRectF& area, const ArtEntry& entr
     }
 }
 
+void DrawLabelLinesPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
+{
+    const QStringList lines = Lettering(entry, chinese).split(QLatin1Char('\n'));
+    ArtEntry panel = entry;
+    const QByteArray captions = lines.value(0).toUtf8();
+    panel.english = panel.chinese = captions.constData();
+    DrawDialogPanel(painter, area, panel, chinese);
+
+    constexpr double kLabelLine = 18.0;
+    const QFont font = LetteringFont(chinese, 12, 400);
+    painter.setFont(font);
+    painter.setPen(kLightText);
+    for (int i = 1; i < lines.size(); ++i)
+    {
+        const QStringList parts = lines[i].split(QLatin1Char(','));
+        if (parts.size() < 3)
+            continue;
+        const QString text = parts.mid(2).join(QLatin1Char(','));
+        const QRectF box(parts[0].toDouble(), parts[1].toDouble(), area.width(), kLabelLine);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+}
+
+void DrawCaptionPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0.0, kGraphiteTop);
+    gradient.setColorAt(1.0, kGraphiteBottom);
+    painter.fillRect(area, gradient);
+    painter.setPen(QPen(kFrameLine, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+
+    constexpr double kBand = 30.0;
+    painter.drawLine(QPointF(area.left() + 6, area.top() + kBand - 0.5),
+                     QPointF(area.right() - 6, area.top() + kBand - 0.5));
+    const QString text = Lettering(entry, chinese);
+    const bool wide = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7F; });
+    painter.setFont(LetteringFont(wide, 13, 700));
+    painter.setPen(kCaption);
+    painter.drawText(QRectF(area.left() + 10, area.top(), area.width() - 20, kBand),
+                     Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
 // A 4 px groove along the longer side with a tick every tenth of the travel on both sides; the
 // highlighted look fills the groove in the accent colour. Opaque, so faders can be copied straight.
 void DrawSliderTrack(QPainter& painter, const QRectF& area, const ArtEntry& entry)
@@ -766,6 +810,12 @@ void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, boo
         return;
     case ArtKind::BandPanel:
         DrawBandPanel(painter, area, entry, chinese);
+        return;
+    case ArtKind::LabelLinesPanel:
+        DrawLabelLinesPanel(painter, area, entry, chinese);
+        return;
+    case ArtKind::CaptionPanel:
+        DrawCaptionPanel(painter, area, entry, chinese);
         return;
     }
 }
