@@ -1,6 +1,7 @@
 #include "BtnPng.h"
 #include "ArtLibrary.h"
 #include "LanguageSource.h"
+#include "ParamName.h"
 #include "WidgetTest.h"
 
 #include <QSignalSpy>
@@ -85,7 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PngCase{true, true, true, false, CBtnPng::kCheckedHover, kCheckedHover},
                     PngCase{true, true, true, true, CBtnPng::kCheckedDown, kCheckedDown},
                     PngCase{false, false, false, false, CBtnPng::kDisabledUnchecked, kDisabled},
-                    PngCase{false, true, false, false, CBtnPng::kDisabledChecked, kDisabledChecked}));
+                    PngCase{false, true, false, false, CBtnPng::kDisabledChecked, kDisabledChecked}),
+    NameBy(
+        [](const PngCase& c)
+        {
+            return std::string(c.enabled ? "" : "Disabled_") + (c.checked ? "Checked" : "Unchecked") +
+                   (c.hover ? "_Hover" : "") + (c.down ? "_Down" : "");
+        }));
 
 TEST_F(BtnPngTest, TakesTheSizeOfTheNormalPictureWhateverItsOwn)
 {
