@@ -96,12 +96,12 @@ TEST_F(SkinButtonTest, WithoutSkinShowsFaceAndCaptionColours)
     const QColor face = button->palette().color(QPalette::Button);
     QImage shot = Grab(button);
     EXPECT_EQ(QColor(shot.pixel(45, 4)), face);
-    EXPECT_GT(InkCount(shot, QColor(0, 0, 0)), 0);
+    EXPECT_GT(TextInk(shot, QColor(0, 0, 0)), 0);
     EXPECT_EQ(InkCount(shot, QColor(255, 0, 0)), 0);
     HoverOver(button);
     shot = Grab(button);
     EXPECT_TRUE(button->IsHovering());
-    EXPECT_GT(InkCount(shot, QColor(255, 0, 0)), 0);
+    EXPECT_GT(TextInk(shot, QColor(255, 0, 0)), 0);
 }
 
 TEST_F(SkinButtonTest, PressMovesTheCaptionDownRight)
@@ -291,7 +291,7 @@ TEST_F(SkinButtonTest, EachButtonShowsItsTooltipInItsOwnColours)
         EXPECT_EQ(QColor(tip.pixel(1, 1)), c.back) << c.name;
         EXPECT_EQ(QColor(tip.pixel(tip.width() - 2, tip.height() - 2)), c.back) << c.name;
         const QImage inside = tip.copy(tip.rect().adjusted(1, 1, -1, -1));
-        EXPECT_GT(InkCount(inside, c.text), 0) << c.name;
+        EXPECT_GT(TextInk(inside, c.text), 0) << c.name;
         const TipCase& other = cases[1 - i];
         EXPECT_EQ(InkCount(tip, other.back), 0) << c.name;
     }
