@@ -194,8 +194,10 @@ TEST_F(SkinButtonTest, HeldRepeatingButtonPostsIdAndValue)
     ASSERT_GE(repeats.size(), 2U);
     EXPECT_EQ(repeats[0].wParam, 1234U);
     EXPECT_EQ(repeats[0].lParam, 77);
+    // The release stopped the timer, so nothing still queued or to come repeats.
     const std::size_t count = host.messages.size();
-    QTest::qWait(450);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(button->IsRepeatTimerActive());
     EXPECT_EQ(host.messages.size(), count);
 }
 

@@ -154,7 +154,9 @@ TEST_F(XPButtonTest, HeldItPostsRepeatsCountingFromOne)
             EXPECT_EQ(host.messages[i].wParam, 5320u);
             EXPECT_EQ(host.messages[i].lParam, static_cast<LParam>(i + 1));
         }
-        QTest::qWait(3 * CXPButton::kRepeatIntervalMs);
+        // The release stopped the timer, so nothing still queued or to come repeats.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(button->IsRepeatTimerActive());
         EXPECT_EQ(host.messages.size(), held) << "no repeat after release";
     }
 }
