@@ -414,7 +414,8 @@ TEST_F(FStaticTest, HighlightedBandLabelIsWhiteAndCentredInItsRectangle)
                     continue;
                 ink |= QRect(x, y, 1, 1);
                 inside += label.contains(x, y) ? 1 : 0;
-                white += p == QColor(Qt::white) ? 1 : 0;
+                // Near white: how much of a stem is fully covered depends on the rasteriser.
+                white += std::min({p.red(), p.green(), p.blue()}) >= 224 ? 1 : 0;
             }
         }
         if (!row.shown)

@@ -111,15 +111,18 @@ TEST_F(SkinButtonTest, PressMovesTheCaptionDownRight)
     const QImage rest = Grab(button);
     button->setDown(true);
     const QImage pressed = Grab(button);
+    // The first pixel of caption ink (text colour within TextInk's tolerance), row by row.
     auto firstInk = [](const QImage& image, const QColor& colour)
     {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (QColor(image.pixel(x, y)) == colour)
+                if (TextInk(image.copy(x, y, 1, 1), colour) == 1)
                     return QPoint(x, y);
         return QPoint(-1, -1);
     };
-    EXPECT_EQ(firstInk(pressed, QColor(0, 0, 255)), firstInk(rest, QColor(0, 0, 255)) + QPoint(1, 1));
+    const QPoint atRest = firstInk(rest, QColor(0, 0, 255));
+    ASSERT_NE(atRest, QPoint(-1, -1)) << "no caption ink";
+    EXPECT_EQ(firstInk(pressed, QColor(0, 0, 255)), atRest + QPoint(1, 1));
 }
 
 TEST_F(SkinButtonTest, ReleasingOutsideSendsNoClick)
