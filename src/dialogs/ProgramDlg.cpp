@@ -300,13 +300,14 @@ void CProgramDlg::OnKeydownPresetList(int key)
     const int row = SelectedRow();
     if (key == Qt::Key_Down)
     {
-        m_nSelected = std::min(row < 0 ? 1 : row + 2, PresetSlots::kPresets);
+        const int below = row < 0 ? 1 : row + 2;
+        m_nSelected = below < PresetSlots::kPresets ? below : PresetSlots::kPresets;
     }
     else if (key == Qt::Key_Up)
     {
         if (row < 0)
             return;
-        m_nSelected = std::max(row, 1);
+        m_nSelected = row > 1 ? row : 1;
     }
     else
     {

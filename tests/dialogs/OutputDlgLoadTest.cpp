@@ -228,9 +228,14 @@ struct ChannelValues
 
 std::string Tenths(int tenths)
 {
-    const char* sign = tenths < 0 ? "-" : "";
+    // Appended piece by piece: GCC 12 at -O3 misreads a chain of operator+ temporaries as an
+    // overflowing copy (-Wstringop-overflow).
     const int a = std::abs(tenths);
-    return sign + std::to_string(a / 10) + "." + std::to_string(a % 10);
+    std::string text = tenths < 0 ? "-" : "";
+    text += std::to_string(a / 10);
+    text += '.';
+    text += std::to_string(a % 10);
+    return text;
 }
 
 // The file as the program writes it: the tag's length byte, the tag, the whole preset image.

@@ -121,11 +121,15 @@ TEST_F(SvolumeDlgTest, EachTypedVolumeReachesTheAmplifierClampedAndLettersAreRef
         Type(dialog, c.edit, QString::fromLatin1(c.typed));
         EXPECT_EQ(Child<CNumEdit>(dialog, c.edit)->text(), QString::number(c.volume));
         EXPECT_EQ(Volume(c.byte), c.volume);
-        const auto frame = view.WaitForFrame([&](const SimFrame& f)
-                                             { return IsSystemWrite(f, simwire::kSysSourceVolumes); });
-        ASSERT_TRUE(frame.has_value()) << "no 149 write";
-        ASSERT_EQ(frame->payload.size(), 8u);
-        EXPECT_EQ(frame->payload[static_cast<std::size_t>(c.byte)], c.volume);
+        // The scan may send a value typed on the way (or the previous case's) first; the write
+        // that counts carries the final value.
+        const auto frame = view.WaitForFrame(
+            [&](const SimFrame& f)
+            {
+                return IsSystemWrite(f, simwire::kSysSourceVolumes) && f.payload.size() == 8u &&
+                       f.payload[static_cast<std::size_t>(c.byte)] == c.volume;
+            });
+        ASSERT_TRUE(frame.has_value()) << "no 149 write with the volume";
         EXPECT_EQ(view.amp.SourceVolumes()[static_cast<std::size_t>(c.byte)], c.volume);
     }
 
