@@ -25,6 +25,7 @@ CMyEncrypt::CMyEncrypt(QWidget* parent) : CSkinDialog(parent)
 {
     setFixedSize(DialogUnits::Size(159, 77));
     SetKeyRule(KeyRule::FocusThenKeep);
+    SetTabMovesFocus(false);
     m_PasswordEdit = new QLineEdit(this);
     SetControlId(m_PasswordEdit, kPasswordEdit);
     m_PasswordEdit->setGeometry(DialogUnits::Rect(48, 18, 94, 12));
@@ -110,9 +111,4 @@ void CMyEncrypt::paintEvent(QPaintEvent* event)
 void CMyEncrypt::reject()
 {
     done(kClosed);
-}
-
-bool CMyEncrypt::focusNextPrevChild(bool /*next*/)
-{
-    return false;
 }

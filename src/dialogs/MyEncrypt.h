@@ -58,7 +58,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void reject() override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     QLineEdit* m_PasswordEdit = nullptr;

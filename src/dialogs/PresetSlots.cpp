@@ -143,6 +143,12 @@ void SetPresetButtonLook(CBitButton* button)
     button->SetTextColors(white, white, white, white, white, white);
 }
 
+void SetButtonPictures(CBitButton* button, const int (&chinese)[3], const int (&english)[3])
+{
+    const int* ids = g_Language != 0 ? chinese : english;
+    button->SetBitmaps(ids[0], ids[1], ids[2], 0, 0, 0);
+}
+
 QString WithExtension(const QString& path, const QString& extension)
 {
     return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;

@@ -53,6 +53,8 @@ bool DeleteName(CViewServices* view, QWidget* parent, int preset);
 // background (three a row, in the upper group), and their pictures, font and white text.
 QPoint ButtonPosition(int preset);
 void SetPresetButtonLook(CBitButton* button);
+// A lower-group button's normal, hover and down pictures in the dialogs' language.
+void SetButtonPictures(CBitButton* button, const int (&chinese)[3], const int (&english)[3]);
 // The dialogs' picture background size, and the placement of the lower group's controls.
 constexpr int kDialogWidth = 500;
 constexpr int kDialogHeight = 228;

@@ -80,6 +80,7 @@ CFontStatic* MakeLabel(QWidget* parent, int id, const QRect& area)
 CProgramDlg::CProgramDlg(QWidget* parent) : CSkinDialog(parent)
 {
     SetKeyRule(KeyRule::FocusThenKeep);
+    SetTabMovesFocus(false);
 
     m_NameCaption = MakeLabel(this, kNameCaptionId, {12, 222, 70, 22});
     m_NameCaption->SetText(QStringLiteral("Name:"));
@@ -443,9 +444,4 @@ bool CProgramDlg::eventFilter(QObject* watched, QEvent* event)
     else if (watched == m_List && event->type() == QEvent::KeyPress)
         OnKeydownPresetList(static_cast<QKeyEvent*>(event)->key());
     return CSkinDialog::eventFilter(watched, event);
-}
-
-bool CProgramDlg::focusNextPrevChild(bool /*next*/)
-{
-    return false;
 }

@@ -88,8 +88,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Tab moves nothing: the dialog keeps its keys from the focus chain.
-    bool focusNextPrevChild(bool next) override;
 
 private:
     int SelectedRow() const;

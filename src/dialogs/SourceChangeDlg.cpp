@@ -12,7 +12,6 @@
 #include "ViewServices.h"
 
 #include <QCursor>
-#include <QMouseEvent>
 
 namespace
 {
@@ -57,6 +56,7 @@ CSourceChangeDlg::CSourceChangeDlg(QWidget* parent) : CSkinDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     SetKeyRule(KeyRule::FocusThenKeep);
+    SetTabMovesFocus(false);
     SetBackground(kBackground);
     const QSize size = ArtLibrary::Size(kBackground);
     m_Width = size.width();
@@ -100,8 +100,7 @@ void CSourceChangeDlg::OnInitDialog()
         button->setText(QString::fromUtf8(g_Language != 0 ? place.chinese : place.english));
     }
     m_CloseButton->SetBitmaps(kCloseNormal, kCloseHover, kCloseHover, 0, 0, 0);
-    m_DragBand = QRect(0, 0, width(), kDragBandHeight);
-    m_bDragging = 0;
+    SetDragBand(QRect(0, 0, width(), kDragBandHeight));
     m_bBusy = 0;
 }
 
@@ -193,33 +192,4 @@ bool CSourceChangeDlg::event(QEvent* event)
     else if (event->type() == QEvent::WindowDeactivate)
         OnActivate(false);
     return CSkinDialog::event(event);
-}
-
-void CSourceChangeDlg::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint point = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && m_DragBand.contains(point))
-    {
-        m_DragAnchor = point;
-        m_bDragging = 1;
-    }
-    CSkinDialog::mousePressEvent(event);
-}
-
-void CSourceChangeDlg::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_bDragging != 0)
-        move(event->globalPosition().toPoint() - m_DragAnchor);
-    CSkinDialog::mouseMoveEvent(event);
-}
-
-void CSourceChangeDlg::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_bDragging = 0;
-    CSkinDialog::mouseReleaseEvent(event);
-}
-
-bool CSourceChangeDlg::focusNextPrevChild(bool /*next*/)
-{
-    return false;
 }

@@ -9,9 +9,6 @@
 
 #include "SkinDialog.h"
 
-#include <QPoint>
-#include <QRect>
-
 #include <array>
 
 class CBitButton;
@@ -53,14 +50,9 @@ public:
     CBitButton* PresetButton(int preset) const;
     CBitButton* CloseButton() const { return m_CloseButton; }
     bool IsBusy() const { return m_bBusy != 0; }
-    QRect DragBand() const { return m_DragBand; }
 
 protected:
     bool event(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     CViewServices* m_pView = nullptr;
@@ -69,9 +61,6 @@ private:
     CBitButton* m_CloseButton = nullptr;
     int m_Width = 0;
     int m_Height = 0;
-    QRect m_DragBand;
-    int m_bDragging = 0;
-    QPoint m_DragAnchor;
     int m_bBusy = 0;
     bool m_bClosing = false;
 };

@@ -5,61 +5,35 @@
 // button's right-click menu loads, renames and stores, or deletes that preset. The main view
 // keeps one for its whole life and runs it modally; every opening sets it up again.
 
-#include "SkinDialog.h"
-
-#include <array>
+#include "PresetSlotDlg.h"
 
 class CBitButton;
-class CViewServices;
 class QLineEdit;
 
-class CSourceLoadDlg : public CSkinDialog
+class CSourceLoadDlg : public CPresetSlotDlg
 {
     Q_OBJECT
 
 public:
     static constexpr int kPathEditId = 2407;
-    static constexpr int kHiddenButtonId = 2408;
     static constexpr int kLoadFileButtonId = 2409;
     // Button kFirstPresetId + n is preset n.
     static constexpr int kFirstPresetId = 2418;
 
     explicit CSourceLoadDlg(QWidget* parent = nullptr);
 
-    void SetView(CViewServices* view) { m_pView = view; }
-    // IDOK (1) or IDCANCEL (2): Escape and the close box cancel.
-    int DoModal();
-    // The preset buttons show the names again.
-    void OnPresetNamesChanged();
-
     // Set-up at every opening: the dialog becomes g_PresetLoadDlg, the menu preset is cleared,
     // pictures, caption and names follow the language and the link.
-    void OnInitDialog();
-    // The window goes: g_PresetLoadDlg is cleared.
-    void OnDestroy();
-    void RefreshPresetButtons();
+    void OnInitDialog() override;
 
-    void OnRecallPreset(int preset);
+    // Recalls device preset n into the live image.
+    void OnPresetButton(int preset) override;
     void OnLoadFile();
-    void OnPresetSlotMenu(int preset);
-    void OnMenuLoad();
-    void OnMenuRename();
-    void OnMenuDelete();
 
-    CBitButton* PresetButton(int preset) const;
     QLineEdit* PathEdit() const { return m_PathEdit; }
     CBitButton* LoadFileButton() const { return m_LoadFileButton; }
-    int MenuPreset() const { return m_nMenuPreset; }
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
     QLineEdit* m_PathEdit = nullptr;
-    // Index n - 1 is preset n; built in the order of controls 2424 down to 2419.
-    std::array<CBitButton*, 6> m_PresetButtons{};
-    CBitButton* m_HiddenButton = nullptr;
     CBitButton* m_LoadFileButton = nullptr;
-    CViewServices* m_pView = nullptr;
-    int m_nMenuPreset = 0;
 };

@@ -6,21 +6,17 @@
 // button's right-click menu loads, stores or deletes that preset. The main view keeps one for its
 // whole life and runs it modally; every opening sets it up again.
 
-#include "SkinDialog.h"
-
-#include <array>
+#include "PresetSlotDlg.h"
 
 class CBitButton;
-class CViewServices;
 class QLineEdit;
 
-class CSourceSaveDlg : public CSkinDialog
+class CSourceSaveDlg : public CPresetSlotDlg
 {
     Q_OBJECT
 
 public:
     static constexpr int kHiddenEditId = 2407;
-    static constexpr int kHiddenButtonId = 2408;
     static constexpr int kSaveFileButtonId = 2410;
     static constexpr int kAllPresetsCheckId = 2409;
     static constexpr int kOnePresetCheckId = 2411;
@@ -29,46 +25,26 @@ public:
 
     explicit CSourceSaveDlg(QWidget* parent = nullptr);
 
-    void SetView(CViewServices* view) { m_pView = view; }
-    // IDOK (1) or IDCANCEL (2): Escape and the close box cancel.
-    int DoModal();
-    void OnPresetNamesChanged();
-
     // Set-up at every opening: the dialog becomes g_PresetSaveDlg, the menu preset is cleared,
     // the one-preset mark is checked, pictures, caption and names follow the language and link.
-    void OnInitDialog();
-    void OnDestroy();
-    void RefreshPresetButtons();
+    void OnInitDialog() override;
 
-    void OnStorePreset(int preset);
+    // Names the live settings and stores them as device preset n.
+    void OnPresetButton(int preset) override;
     void OnSaveFile();
     void OnAllPresetsCheck();
     void OnOnePresetCheck();
-    void OnPresetSlotMenu(int preset);
-    void OnMenuLoad();
-    void OnMenuSave();
-    void OnMenuDelete();
 
-    CBitButton* PresetButton(int preset) const;
     CBitButton* SaveFileButton() const { return m_SaveFileButton; }
     CBitButton* AllPresetsCheck() const { return m_AllPresetsCheck; }
     CBitButton* OnePresetCheck() const { return m_OnePresetCheck; }
-    int MenuPreset() const { return m_nMenuPreset; }
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
     void SaveOnePreset();
     void SaveAllPresets();
 
     QLineEdit* m_HiddenEdit = nullptr;
-    // Index n - 1 is preset n; built in the order of controls 2406 down to 2401.
-    std::array<CBitButton*, 6> m_PresetButtons{};
-    CBitButton* m_HiddenButton = nullptr;
     CBitButton* m_SaveFileButton = nullptr;
     CBitButton* m_AllPresetsCheck = nullptr;
     CBitButton* m_OnePresetCheck = nullptr;
-    CViewServices* m_pView = nullptr;
-    int m_nMenuPreset = 0;
 };

@@ -48,6 +48,7 @@ template <typename T> T* ById(const std::array<T*, 6>& controls, int id)
 CSvolumeDLG::CSvolumeDLG(QWidget* parent) : CSkinDialog(parent)
 {
     setFixedSize(DialogUnits::Size(185, 100));
+    SetTabMovesFocus(false);
     for (std::size_t i = 0; i < 6; ++i)
     {
         m_Spins[i] = new CNumSpin(this);
@@ -191,9 +192,4 @@ void CSvolumeDLG::keyPressEvent(QKeyEvent* event)
             next->setFocus(Qt::OtherFocusReason);
         return;
     }
-}
-
-bool CSvolumeDLG::focusNextPrevChild(bool /*next*/)
-{
-    return false;
 }

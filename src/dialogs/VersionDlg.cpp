@@ -48,6 +48,7 @@ CVersionDlg::CVersionDlg(QWidget* parent) : CSkinDialog(parent)
     setFont(ProgramFont::ArialPoints(80));
     setFixedSize(DialogUnits::Size(203, 72));
     SetKeyRule(KeyRule::FocusThenKeep);
+    SetTabMovesFocus(false);
 
     m_SerialEdit = new CSN_Edit(this);
     SetControlId(m_SerialEdit, kSerialEdit);
@@ -121,9 +122,4 @@ void CVersionDlg::OnLanguage()
         g_MainView->ApplyLanguage();
         g_MainView->ShowPositionDelays();
     }
-}
-
-bool CVersionDlg::focusNextPrevChild(bool /*next*/)
-{
-    return false;
 }

@@ -35,9 +35,6 @@ public:
     static constexpr int kEmptyLabel = 1876;
     static constexpr int kUpdateButton = 1874;
 
-protected:
-    bool focusNextPrevChild(bool next) override;
-
 private:
     void OnInitDialog();
     // Title, button texts; the title is "帮助" in Chinese when the dialog opens, "关于" after a switch.

@@ -292,26 +292,26 @@ TEST_F(InfoDlgsTest, Gallery)
         {
             CVersionDlg dialog;
             dialog.show();
-            SaveGallery(dialog, QStringLiteral("version_dlg") + suffix);
+            SaveToGallery(dialog, QStringLiteral("version_dlg") + suffix);
         }
         {
             CAboutSoftDlg dialog;
             dialog.m_strDeviceVersion = QStringLiteral("QAD-330-31EQ-V3.");
             dialog.OnInitDialog();
             dialog.show();
-            SaveGallery(dialog, QStringLiteral("about_dlg") + suffix);
+            SaveToGallery(dialog, QStringLiteral("about_dlg") + suffix);
         }
         {
             view.m_bDualSub = 1;
             CSelectModalDlg dialog;
             dialog.SetView(&view);
             dialog.show();
-            SaveGallery(dialog, QStringLiteral("select_modal_dlg") + suffix);
+            SaveToGallery(dialog, QStringLiteral("select_modal_dlg") + suffix);
         }
         {
             CSPEKDlg dialog;
             dialog.show();
-            SaveGallery(dialog, QStringLiteral("spek_dlg") + suffix);
+            SaveToGallery(dialog, QStringLiteral("spek_dlg") + suffix);
         }
     }
     std::memset(g_DeviceSerial, 0, sizeof g_DeviceSerial);

@@ -359,9 +359,9 @@ TEST_F(LockDlgTest, Gallery)
             dialog.OnInitDialog();
             dialog.show();
             QTest::keyClicks(Child<QLineEdit>(dialog, CMyEncrypt::kPasswordEdit), QStringLiteral("1234"));
-            SaveGallery(dialog, QStringLiteral("lock_dlg_%1_%2")
-                                    .arg(setMode ? QStringLiteral("set") : QStringLiteral("verify"),
-                                         language ? QStringLiteral("zh") : QStringLiteral("en")));
+            SaveToGallery(dialog, QStringLiteral("lock_dlg_%1_%2")
+                                      .arg(setMode ? QStringLiteral("set") : QStringLiteral("verify"),
+                                           language ? QStringLiteral("zh") : QStringLiteral("en")));
         }
     }
 }

@@ -3,12 +3,13 @@
 
 #include "OutputDlgFixture.h"
 
+#include "DialogTestSupport.h"
+
 #include "ArtLibrary.h"
 #include "FontStatic.h"
 #include "KVR6Doc.h"
 
 #include <QComboBox>
-#include <QDir>
 
 #include <filesystem>
 #include <fstream>
@@ -380,24 +381,22 @@ TEST_F(OutputDlgFixture, GalleryShowsThePanelInBothLanguages)
     panel->Show(COutputDlg::kShow);
     panel->HighlightBandLabel(13, 1);
     panel->SetActiveEdit(13, 2, 1);
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(QAD_GALLERY_DIR)));
     for (int language : {0, 1})
     {
         g_Language = language;
         panel->SetLanguage();
         QApplication::processEvents();
-        const QString suffix = language ? QStringLiteral("_zh") : QStringLiteral("_en");
         // What the main view shows: the panel in its tab frame.
         const QImage inFrame = frame->grab().toImage();
         EXPECT_EQ(inFrame.size(), frame->size());
-        EXPECT_TRUE(inFrame.save(QStringLiteral(QAD_GALLERY_DIR "/output_frame") + suffix + ".png"));
+        SaveToGallery(inFrame, InLanguage(QStringLiteral("output_frame")));
         // The whole panel at its template size, every control in its place.
         const QRect inTheFrame = panel->geometry();
         panel->resize(DialogUnits::Size(1006, 336));
         const QImage whole = panel->grab().toImage();
         panel->setGeometry(inTheFrame);
         EXPECT_EQ(whole.size(), DialogUnits::Size(1006, 336));
-        EXPECT_TRUE(whole.save(QStringLiteral(QAD_GALLERY_DIR "/output") + suffix + ".png"));
+        SaveToGallery(whole, InLanguage(QStringLiteral("output")));
     }
     EXPECT_TRUE(ArtLibrary::MissingIds().empty());
 }

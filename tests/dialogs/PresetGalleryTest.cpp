@@ -30,9 +30,7 @@ protected:
         const QImage image = window->grab().toImage();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), window->size());
-        ASSERT_TRUE(QDir().mkpath(QStringLiteral(QAD_GALLERY_DIR)));
-        const QString suffix = g_Language != 0 ? QStringLiteral("_zh.png") : QStringLiteral("_en.png");
-        EXPECT_TRUE(image.save(QStringLiteral(QAD_GALLERY_DIR "/") + name + suffix)) << name.toStdString();
+        SaveToGallery(image, InLanguage(name));
     }
 };
 

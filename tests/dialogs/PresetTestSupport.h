@@ -3,8 +3,9 @@
 // What the preset dialog tests share: a dialog test view that also records the transfer popup,
 // presets on the simulated amplifier that differ from each other and from the defaults, the
 // comparison of the live image with an amplifier preset, a scratch folder, file bytes laid out by
-// hand, and a driver for modal dialogs.
+// hand, and typing as a person does.
 
+#include "DialogTestSupport.h"
 #include "DialogTestView.h"
 
 #include "ArtLibrary.h"
@@ -15,16 +16,13 @@
 #include "SimImage.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QInputMethodEvent>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -265,33 +263,6 @@ struct ImageSnapshot
     }
     bool operator==(const ImageSnapshot&) const = default;
 };
-
-// Runs `act` on the modal dialog of type Dialog as soon as it is the active modal window; gives
-// up after ten seconds. Call it before the code that opens the dialog.
-template <class Dialog> void WhenModal(std::function<void(Dialog*)> act)
-{
-    auto* timer = new QTimer;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    timer->setInterval(2);
-    QObject::connect(timer, &QTimer::timeout,
-                     [timer, act, deadline]
-                     {
-                         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-                         if (dialog == nullptr || !dialog->isVisible())
-                         {
-                             if (std::chrono::steady_clock::now() > deadline)
-                             {
-                                 timer->stop();
-                                 timer->deleteLater();
-                             }
-                             return;
-                         }
-                         timer->stop();
-                         timer->deleteLater();
-                         act(dialog);
-                     });
-    timer->start();
-}
 
 // Types text into a widget as a person would: ASCII on the keyboard, anything else as the input
 // method commits it.

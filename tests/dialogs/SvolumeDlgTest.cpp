@@ -87,10 +87,7 @@ TEST_F(SvolumeDlgTest, OpensWithEachSourcesVolumeInItsColumn)
     }
     for (int hidden : {CSvolumeDLG::kHiddenEdit, CSvolumeDLG::kHiddenSlider, CSvolumeDLG::kHiddenSpin})
     {
-        QWidget* control = nullptr;
-        for (QWidget* w : dialog.findChildren<QWidget*>())
-            if (ControlId(w) == hidden)
-                control = w;
+        QWidget* control = Child<QWidget>(dialog, hidden);
         ASSERT_NE(control, nullptr);
         EXPECT_FALSE(control->isVisible());
         EXPECT_FALSE(control->isEnabled());
@@ -220,8 +217,8 @@ TEST_F(SvolumeDlgTest, Gallery)
         Show(dialog);
         EXPECT_EQ(dialog.windowTitle(),
                   language ? QStringLiteral("音源音量") : QStringLiteral("Source Volume"));
-        SaveGallery(dialog, language ? QStringLiteral("source_volume_dlg_zh")
-                                     : QStringLiteral("source_volume_dlg_en"));
+        SaveToGallery(dialog, language ? QStringLiteral("source_volume_dlg_zh")
+                                       : QStringLiteral("source_volume_dlg_en"));
     }
 }
 } // namespace

@@ -1,10 +1,11 @@
 #pragma once
 
 // What the system dialogs' tests share: a settings store of their own for the whole test program,
-// driving a modal dialog from inside its own event loop, waiting for the amplifier to have
-// received (or not received) a frame, the gallery, and a fixture that starts every test in
-// English with a clean settings store and ends it checking that no picture was missing.
+// waiting for the amplifier to have received (or not received) a frame, and a fixture that starts
+// every test in English with a clean settings store and ends it checking that no picture was
+// missing.
 
+#include "DialogTestSupport.h"
 #include "DialogTestView.h"
 
 #include "ArtLibrary.h"
@@ -12,13 +13,8 @@
 #include "SettingsStore.h"
 #include "SimFrame.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -53,41 +49,6 @@ inline QByteArray SettingsFilesContent()
     if (file.open(QIODevice::ReadOnly))
         all += file.readAll();
     return all;
-}
-
-// Runs action on the first modal dialog of type T that the program opens, from inside that
-// dialog's event loop; the action must end the dialog. Gives up after ten seconds.
-template <typename T> void WhenModal(std::function<void(T&)> action)
-{
-    auto* timer = new QTimer;
-    auto ticks = std::make_shared<int>(0);
-    timer->setInterval(2);
-    QObject::connect(timer, &QTimer::timeout,
-                     [timer, action, ticks]
-                     {
-                         if (++*ticks > 5000)
-                         {
-                             timer->stop();
-                             timer->deleteLater();
-                             return;
-                         }
-                         T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-                         if (dialog == nullptr)
-                             return;
-                         timer->stop();
-                         timer->deleteLater();
-                         action(*dialog);
-                     });
-    timer->start();
-}
-
-// The child of parent with this control id, of type T.
-template <typename T> T* Child(QWidget& parent, int id)
-{
-    for (T* child : parent.findChildren<T*>())
-        if (ControlId(child) == id)
-            return child;
-    return nullptr;
 }
 
 inline bool IsStatusPoll(const SimFrame& f)
@@ -127,16 +88,6 @@ inline int CountFrames(const std::vector<SimFrame>& frames,
 inline bool IsSystemWrite(const SimFrame& f, int subCommand)
 {
     return f.kind == simwire::kKindWrite && f.type == simwire::kTypeSystem && f.channel == subCommand;
-}
-
-// Writes the widget's picture into the gallery as name.png.
-inline void SaveGallery(QWidget& widget, const QString& name)
-{
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(QAD_GALLERY_DIR)));
-    const QImage image = widget.grab().toImage();
-    EXPECT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QStringLiteral(QAD_GALLERY_DIR "/") + name + QStringLiteral(".png")))
-        << name.toStdString();
 }
 
 class SystemDlgTest : public testing::Test

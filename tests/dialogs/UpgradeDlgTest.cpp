@@ -444,7 +444,8 @@ TEST_F(UpgradeDlgTest, Gallery)
         CGradientProgressCtrl* bar = Bar(*dialog);
         bar->SetRange(0, 100);
         bar->SetPos(40);
-        SaveGallery(*dialog, language ? QStringLiteral("upgrade_dlg_zh") : QStringLiteral("upgrade_dlg_en"));
+        SaveToGallery(*dialog,
+                      language ? QStringLiteral("upgrade_dlg_zh") : QStringLiteral("upgrade_dlg_en"));
     }
 }
 } // namespace
