@@ -4,8 +4,9 @@
 // amplifier) and timed to their first paint; the program may take at most twice as long and
 // hold at most twice the resident memory (read from /proc when it has painted).
 // Channel selection: the refresh of every control it touches and the repaint, within half a
-// 60 Hz frame (8.3 ms).
+// 60 Hz frame (8.3 ms). A linked gain-fader step: within a tenth of a frame (1.7 ms).
 
+#include "BitmapSlider.h"
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "KTV_Data.h"
@@ -165,6 +166,28 @@ void SelectChannel(benchmark::State& state)
     }
 }
 BENCHMARK(SelectChannel)->Unit(benchmark::kMicrosecond);
+
+// One step of CH1's gain fader while CH1 is view-linked to CH2 and CH3: the three channels' gains,
+// their fields and faders, and the repaint of what changed. Within a tenth of a 60 Hz frame
+// (1.7 ms).
+void GainDragStepLinked(benchmark::State& state)
+{
+    Window window;
+    for (int c = 0; c < 3; ++c)
+    {
+        g_ViewLinkGroup[c] = 1;
+        g_ViewLinkMode[c] = 1;
+    }
+    CBitmapSlider* slider = static_cast<CBitmapSlider*>(window.view->Control(CKVR6View::kGainSliderFirst));
+    int step = 0;
+    for (auto _ : state)
+    {
+        slider->SetPos(10 + (step++ % 2));
+        window.view->OnSliderMoving(CKVR6View::kGainSliderFirst);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(GainDragStepLinked)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv)

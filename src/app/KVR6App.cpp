@@ -1,12 +1,13 @@
 #include "KVR6App.h"
 
-#include "ArtLibrary.h"
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "HidPort.h"
 #include "KVR6Doc.h"
 #include "KVR6View.h"
 #include "MainFrm.h"
+#include "ProgramIcon.h"
+#include "ViewServices.h"
 #include "ProgramFont.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 
 #include <chrono>
 
-int g_SystemLcid = 0;
 std::int64_t g_PerfFrequency = 0;
 QFont g_Font12;
 QFont g_Font14;
@@ -26,7 +26,7 @@ QColor g_DialogBrush;
 
 namespace
 {
-constexpr int kSmallIcon = 273;
+constexpr int kSmallIconSize = 32;
 
 // The locale identifier of the system's language and country, for the few that matter here.
 int LocaleIdentifier(const QLocale& locale)
@@ -95,7 +95,7 @@ bool CKVR6App::InitInstance(const QStringList& arguments)
     // 11, 12, 14. The document and the main frame with its icon.
     m_Document = std::make_unique<CKVR6Doc>();
     m_MainFrame = std::make_unique<CMainFrame>();
-    m_MainFrame->setWindowIcon(QIcon(QPixmap::fromImage(ArtLibrary::Image(kSmallIcon))));
+    m_MainFrame->setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon::Render(kSmallIconSize))));
     // 16. The one document's view in the child frame; its initial update connects.
     m_Port = m_MakePort();
     m_View = new CKVR6View(*m_Document, *m_Port, nullptr, SystemClock(), m_ClaimsFolder);

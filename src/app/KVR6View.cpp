@@ -99,7 +99,7 @@ void CKVR6View::OnInitialUpdate()
     g_MainView = this;
     m_pModel = &GetDocument()->GetData();
     m_nPresetDlgMode = 0;
-    m_FirmwareFolder = m_AppFolder;
+    m_FirmwareSettings.m_FirmwareFolder = m_AppFolder;
     Graph()->SetNotifyWnd(this);
     Graph()->AttachData(m_pModel);
     m_bConnected = 0;
@@ -123,7 +123,7 @@ void CKVR6View::OnInitialUpdate()
     m_PresenceTimer.start(kPresenceCheckMs);
     UpdateModeUi();
     m_MsgBox->CreateWnd(this);
-    LoadFirmwarePathSettings();
+    m_FirmwareSettings.LoadFirmwarePathSettings();
     m_pMixDlg = nullptr;
     m_pLinkPopup = nullptr;
     m_pDelayDlg = nullptr;
@@ -250,11 +250,6 @@ void CKVR6View::HideTransferPopup()
         g_TransferDlg->Hide();
 }
 
-void CKVR6View::OnPresetNamesChanged()
-{
-    OnPresetNameReceived();
-}
-
 void CKVR6View::ShowDeviceSource(int code)
 {
     List(kSourceList)->SetCurSel(SourceCodeToIndex(code));
@@ -277,16 +272,6 @@ void CKVR6View::ShowListeningPositionReset()
         XP(id)->SetState(0);
 }
 
-void CKVR6View::ShowMessageText(const std::string& text)
-{
-    ShowMessageBox(QString::fromStdString(text), MessageBoxPort::Ok, MessageBoxPort::NoIcon, this);
-}
-
-void CKVR6View::ShowUpdateSuccess()
-{
-    ShowMessage(QStringLiteral("固件更新完成!"), QStringLiteral("Update successfully!"));
-}
-
 void CKVR6View::CheckDevicePresence()
 {
     m_Connection->CheckDevicePresence();
@@ -307,54 +292,16 @@ void CKVR6View::ReleaseDevicePath()
     m_Connection->Link().ReleaseDevicePath();
 }
 
-// ---- Firmware file settings -----------------------------------------------------------------------
-
-bool CKVR6View::LoadFirmwarePathSettings()
-{
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromLatin1(g_ProductTitle) + ".exe");
-    if (!settings.childGroups().contains(QString::fromLatin1(kFirmwareSettingsKey)))
-    {
-        settings.beginGroup(QString::fromLatin1(kFirmwareSettingsKey));
-        settings.setValue(QStringLiteral("Name"), QString::fromStdString(g_FirmwarePath));
-        settings.setValue(QStringLiteral("Path"), m_FirmwareFolder);
-        settings.endGroup();
-        return true;
-    }
-    settings.beginGroup(QString::fromLatin1(kFirmwareSettingsKey));
-    g_FirmwarePath = settings.value(QStringLiteral("Name")).toString().left(300).toStdString();
-    if (settings.contains(QStringLiteral("Path")))
-        m_FirmwareFolder = settings.value(QStringLiteral("Path")).toString().left(260);
-    settings.endGroup();
-    return true;
-}
-
-bool CKVR6View::SaveFirmwarePathSettings()
-{
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromLatin1(g_ProductTitle) + ".exe");
-    if (!settings.childGroups().contains(QString::fromLatin1(kFirmwareSettingsKey)))
-        return true;
-    settings.beginGroup(QString::fromLatin1(kFirmwareSettingsKey));
-    settings.setValue(QStringLiteral("Name"), QString::fromStdString(g_FirmwarePath));
-    settings.setValue(QStringLiteral("Path"), m_FirmwareFolder);
-    settings.endGroup();
-    return true;
-}
-
 // ---- Messages, keys and the mouse -----------------------------------------------------------------
 
 bool CKVR6View::event(QEvent* event)
 {
-    if (const UserMessageEvent* message = UserMessageEvent::From(event))
-    {
-        DispatchUserMessage(*message);
+    if (const UserMessageEvent* message = UserMessageEvent::From(event); message && DispatchUserMessage(*message))
         return true;
-    }
     return CViewServices::event(event);
 }
 
-void CKVR6View::DispatchUserMessage(const UserMessageEvent& message)
+bool CKVR6View::DispatchUserMessage(const UserMessageEvent& message)
 {
     const auto w = static_cast<int>(message.GetWParam());
     if (message.Message().receiver == UM_PARAM_RECEIVED.receiver &&
@@ -365,7 +312,7 @@ void CKVR6View::DispatchUserMessage(const UserMessageEvent& message)
         // The mix window shows the levels just read.
         if (message.Is(UM_PARAM_RECEIVED) && m_pMixDlg)
             m_pMixDlg->LoadMatrix();
-        return;
+        return true;
     }
     if (message.Is(UM_GRAPH_CHANGED))
         OnGraphChanged(w);
@@ -383,8 +330,9 @@ void CKVR6View::DispatchUserMessage(const UserMessageEvent& message)
         OnDelayWindowClosed();
     else if (message.Is(UM_MIX_DLG_CLOSED))
         OnMixDlgClosed();
-    else if (message.Is(UM_SOURCE_DLG_CLOSED))
-        OnSourceDlgClosed();
+    else
+        return false;
+    return true;
 }
 
 bool CKVR6View::IsInView(QObject* object) const

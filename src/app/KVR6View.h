@@ -15,6 +15,7 @@
 #include "DelayDlg.h"
 #include "DeviceClock.h"
 #include "LimiterDlg.h"
+#include "OutputDlg.h"
 #include "PopupMenuPort.h"
 #include "ViewMessagePoster.h"
 #include "ViewServices.h"
@@ -145,7 +146,7 @@ public:
     QWidget* Control(int id) override;
     void ApplyLanguage() override;
     void ShowPresetName(const QString& name) override;
-    void ShowCurrentPresetName() override;
+    void ShowWholePresetName(const QString& name) override;
     void RefreshRoutingButtons() override;
     void ShowPositionDelays() override;
     void SelectListeningPosition(int position, int send) override;
@@ -164,13 +165,10 @@ public:
     void ShowTransferPopup(int count, int flag) override;
     void HideTransferPopup() override;
     void RefreshAll() override;
-    void OnPresetNamesChanged() override;
     void ShowDeviceSource(int code) override;
     void ShowDeviceVolume(int volume) override;
     void ShowDeviceState(int state) override;
     void ShowListeningPositionReset() override;
-    void ShowMessageText(const std::string& text) override;
-    void ShowUpdateSuccess() override;
 
     // ---- Refresh, selection, drawing -----------------------------------------------------------
     void SelectChannel(int channel);
@@ -187,7 +185,6 @@ public:
     void RefreshChannelStrip(int channel);
     void UpdateLinkButtons();
     void ClearLinkSelection();
-    void OnPresetNameReceived();
     int CurrentChannel() const { return m_CurrentChannel; }
     // The picture the view's surface shows now.
     int BackgroundId() const;
@@ -234,12 +231,10 @@ public:
 
     // ---- Menus, launchers and the window ------------------------------------------------------
     void OnMenuButton();
-    void OnPresetPopup();
     void OnCommand(int command);
     void OnLanguageMenu();
-    void OnPresetRecall();
-    void OnPresetStore();
     void OnAllBypassButton();
+    COutputDlg* OutputPanel() const { return m_pOutput; }
     void OnMixWindowButton();
     void OpenDelayWindow();
     void OnDataViewButton();
@@ -251,14 +246,9 @@ public:
     void OnSelectButton(int channel);
     void OnDelayWindowClosed();
     void OnMixDlgClosed();
-    void OnSourceDlgClosed();
     void StopCommThread(int forget);
     void ReleaseDevicePath();
     int IsClosed() const { return m_Closed; }
-    // The firmware file settings (folder pattern and last file) of the firmware dialog.
-    bool LoadFirmwarePathSettings();
-    bool SaveFirmwarePathSettings();
-    QString FirmwareFolder() const { return m_FirmwareFolder; }
     // Looks for the amplifier now, as the presence timer does every second.
     void CheckDevicePresence();
 
@@ -306,7 +296,6 @@ private:
 
     // The menus (KVR6ViewMenus.cpp).
     std::vector<MenuEntry> MainMenu() const;
-    std::vector<MenuEntry> PresetMenu() const;
     QRect ScreenRect(int id) const;
 
     // The output editor panel inside frame 1368.
@@ -334,7 +323,7 @@ private:
 
     void ShowMessage(const QString& chinese, const QString& english);
     void ShowNameText(const QString& shown);
-    void DispatchUserMessage(const class UserMessageEvent& message);
+    bool DispatchUserMessage(const class UserMessageEvent& message);
     bool IsInView(QObject* object) const;
     bool HandleKey(QObject* watched, class QKeyEvent* key);
     QImage CurrentBackground() const;
@@ -352,15 +341,14 @@ private:
     // The controls the lock hides: every control shown at the start but the connect, menu,
     // minimise and close buttons.
     std::vector<int> m_EditingControls;
-    // The output editor panel inside frame 1368, once it exists.
-    QPointer<QWidget> m_pOutput;
+    // The output editor panel inside frame 1368.
+    QPointer<COutputDlg> m_pOutput;
 
     int m_Closed = 0;
     int m_CurrentChannel = 0;
     CKTV_Data* m_pModel = nullptr;
     CKTV_OutData* m_pCurrentOut = nullptr;
     QString m_AppFolder;
-    QString m_FirmwareFolder;
     std::array<std::uint8_t, 6> m_SourceCodes{0, 1, 2, 3, 5, 6};
     int m_BackgroundEn = 284;
     int m_BackgroundZh = 285;

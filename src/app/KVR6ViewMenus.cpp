@@ -6,6 +6,7 @@
 #include "BitButton.h"
 #include "DataDefine.h"
 #include "DataViewDlg.h"
+#include "EnTabCtrl.h"
 #include "DelayDlg.h"
 #include "DeviceConnection.h"
 #include "FStatic.h"
@@ -45,15 +46,6 @@ std::vector<MenuEntry> CKVR6View::MainMenu() const
             Item(ID_ABOUT_DEVICE, QStringLiteral("About"))};
 }
 
-std::vector<MenuEntry> CKVR6View::PresetMenu() const
-{
-    if (g_Language == 1)
-        return {Item(ID_PRESET_RECALL_ZH, QStringLiteral("音效调用")),
-                Item(ID_PRESET_STORE_ZH, QStringLiteral("音效保存"))};
-    return {Item(ID_PRESET_RECALL_EN, QStringLiteral("Open")),
-            Item(ID_PRESET_STORE_EN, QStringLiteral("Save"))};
-}
-
 QRect CKVR6View::ScreenRect(int id) const
 {
     const QWidget* control = m_Controls.at(id);
@@ -68,15 +60,6 @@ void CKVR6View::OnMenuButton()
         OnCommand(command);
 }
 
-void CKVR6View::OnPresetPopup()
-{
-    // The preset menu opens beside the menu button, not under its own button.
-    const QRect button = ScreenRect(kMenuButton);
-    const QPoint at(button.left() + 50, button.top() + button.height() + 5);
-    if (const int command = RunPopupMenu(PresetMenu(), at, this))
-        OnCommand(command);
-}
-
 void CKVR6View::OnCommand(int command)
 {
     switch (command)
@@ -84,15 +67,18 @@ void CKVR6View::OnCommand(int command)
     case ID_LANGUAGE:
         OnLanguageMenu();
         return;
-    case ID_PRESET_RECALL_ZH:
-    case ID_PRESET_RECALL_EN:
-        OnPresetRecall();
+    case ID_FIRMWARE_UPDATE:
+        OnFirmwareUpdate();
         return;
-    case ID_PRESET_STORE_ZH:
-    case ID_PRESET_STORE_EN:
-        OnPresetStore();
+    case ID_SOURCE_VOLUME_ZH:
+    case ID_SOURCE_VOLUME_EN:
+        OnSourceVolume();
+        return;
+    case ID_ABOUT_DEVICE:
+        OnAbout();
         return;
     default:
+        OnPresetCommand(command);
         return;
     }
 }
@@ -102,12 +88,6 @@ void CKVR6View::OnLanguageMenu()
     g_Language = g_Language == 0 ? 1 : 0;
     ApplyLanguage();
 }
-
-// The preset recall and store dialogs, the firmware, source-volume and about dialogs are not in
-// the program yet: their commands reach nothing.
-void CKVR6View::OnPresetRecall() {}
-
-void CKVR6View::OnPresetStore() {}
 
 void CKVR6View::OnAllBypassButton()
 {
@@ -171,22 +151,52 @@ void CKVR6View::OnMixDlgClosed()
     m_pMixDlg = nullptr;
 }
 
-void CKVR6View::OnSourceDlgClosed()
-{
-    delete m_pSourceChangeDlg.data();
-    m_pSourceChangeDlg = nullptr;
-}
-
 // ---- The output editor panel ----------------------------------------------------------------------
 
-// The output editor panel (dialog 136) sits in frame 1368 and is reached through m_pOutput once it
-// is created; while the view has no panel the frame stays empty and these calls reach nothing.
-void CKVR6View::CreateOutputPanel() {}
-void CKVR6View::OutputLoadChannel() {}
-void CKVR6View::OutputSetLanguage() {}
-void CKVR6View::OutputRefreshModeControls(int /*mode*/) {}
-void CKVR6View::OutputUpdateBandFromGraph(int /*band*/) {}
-void CKVR6View::OutputOnViewAllBypass() {}
+// The output editor panel (dialog 136) fills frame 1368; before it shows a channel it learns the
+// view and the model.
+void CKVR6View::CreateOutputPanel()
+{
+    auto* panel = new COutputDlg();
+    m_pOutput = panel;
+    panel->Create(OutputFrame());
+    panel->InitControls();
+    panel->Show(COutputDlg::kHide);
+    panel->setGeometry(OutputFrame()->rect());
+}
+
+void CKVR6View::OutputLoadChannel()
+{
+    if (!m_pOutput)
+        return;
+    m_pOutput->m_pView = this;
+    m_pOutput->m_pData = m_pModel;
+    m_pOutput->LoadChannel();
+}
+
+void CKVR6View::OutputSetLanguage()
+{
+    if (m_pOutput)
+        m_pOutput->SetLanguage();
+}
+
+void CKVR6View::OutputRefreshModeControls(int mode)
+{
+    if (m_pOutput)
+        m_pOutput->RefreshModeControls(mode);
+}
+
+void CKVR6View::OutputUpdateBandFromGraph(int band)
+{
+    if (m_pOutput)
+        m_pOutput->UpdateBandFromGraph(band);
+}
+
+void CKVR6View::OutputOnViewAllBypass()
+{
+    if (m_pOutput)
+        m_pOutput->OnViewAllBypass();
+}
 
 // ---- Model variant and lock ----------------------------------------------------------------------
 
@@ -223,6 +233,10 @@ void CKVR6View::ConnectHandlers()
     onClick(kConnect, [this] { OnConnectButton(); });
     onClick(kMenuButton, [this] { OnMenuButton(); });
     onClick(kPresetPopup, [this] { OnPresetPopup(); });
+    onClick(7145, [this] { OnLockButton(); });
+    onClick(8801, [this] { OnProgramButton(); });
+    onClick(8804, [this] { OnVersionButton(); });
+    onClick(8805, [this] { OnSourcePopupButton(); });
     onClick(kClose, [this] { OnCloseButton(); });
     onClick(kMinimise, [this] { OnMinimize(); });
     onClick(kAllBypass, [this] { OnAllBypassButton(); });

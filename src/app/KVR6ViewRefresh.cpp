@@ -17,13 +17,11 @@
 #include "KVR6Doc.h"
 #include "NameField.h"
 #include "NumSpin.h"
-#include "PresetSlotTargets.h"
 #include "SpeakerPositions.h"
 #include "TransparentStatic.h"
 #include "XPButton.h"
 
 #include <QLineEdit>
-#include <QMetaObject>
 
 #include <algorithm>
 
@@ -77,7 +75,7 @@ void CKVR6View::RefreshAll()
     RefreshCrossoverControls();
     Graph()->SetCurveVisible(CurveMask());
     Graph()->Redraw(-1);
-    OnPresetNameReceived();
+    OnPresetNamesChanged();
     RefreshRoutingButtons();
     RefreshTypeButtonTexts();
     ShowSpeakerPositionControls();
@@ -162,7 +160,7 @@ void CKVR6View::SelectChannel(int channel)
     Graph()->SetView(CFStatic::kViewOutput);
     OutputLoadChannel();
     if (m_pOutput != nullptr)
-        m_pOutput->show();
+        m_pOutput->Show(COutputDlg::kShow);
     RefreshCrossoverControls();
 }
 
@@ -258,9 +256,9 @@ void CKVR6View::ShowPresetName(const QString& name)
     ShowNameText(name.left(kShownNameLength));
 }
 
-void CKVR6View::ShowCurrentPresetName()
+void CKVR6View::ShowWholePresetName(const QString& name)
 {
-    ShowNameText(QString::fromStdString(GbkToUtf8(BytesToString(g_CurrentPreset.name, kPresetNameBytes))));
+    ShowNameText(name);
 }
 
 void CKVR6View::ShowNameText(const QString& shown)
@@ -268,18 +266,6 @@ void CKVR6View::ShowNameText(const QString& shown)
     static_cast<QLineEdit*>(Control(kPresetNameField))->setText(shown);
     static_cast<CTransparentStatic*>(Control(kTitleLabel))
         ->setText(QString::fromLatin1(g_ModelPrefix) + shown);
-}
-
-void CKVR6View::OnPresetNameReceived()
-{
-    // The open preset dialog shows the names again; it offers OnPresetNamesChanged as a slot.
-    QObject* dialog = nullptr;
-    if (m_nPresetDlgMode == 1)
-        dialog = g_PresetLoadDlg.data();
-    else if (m_nPresetDlgMode == 2)
-        dialog = g_PresetSaveDlg.data();
-    if (dialog != nullptr)
-        QMetaObject::invokeMethod(dialog, "OnPresetNamesChanged", Qt::DirectConnection);
 }
 
 // ---- Listening positions --------------------------------------------------------------------------

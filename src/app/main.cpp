@@ -4,9 +4,13 @@
 #include "KVR6View.h"
 #include "LanguageSource.h"
 #include "MessageSink.h"
+#include "ProgramIcon.h"
+#include "ProgramOptions.h"
+#include "ProgramVersion.h"
 #include "SocketPort.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -28,8 +32,17 @@ std::unique_ptr<HidPort> MakePort()
 
 int main(int argc, char* argv[])
 {
+    const ProgramOptions options = ReadProgramOptions(argc, argv);
+    if (options.version || options.help)
+    {
+        std::fputs((options.version ? VersionLine() + "\n" : HelpText()).c_str(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(g_ProductTitle));
+    QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon::Render(256))));
 
     LanguageSource::Set([] { return g_Language; });
     SetMessageSink(

@@ -22,7 +22,7 @@ const char* const kChineseChoices[] = {
 };
 } // namespace
 
-CAll_Link_Dlg::CAll_Link_Dlg(QWidget* parent) : QDialog(parent)
+CAll_Link_Dlg::CAll_Link_Dlg(QWidget* parent) : CInitOnShow(parent)
 {
     setFixedSize(DialogUnits::Size(187, 139));
     setFont(ProgramFont::ArialPoints(100));
@@ -50,16 +50,9 @@ CAll_Link_Dlg::CAll_Link_Dlg(QWidget* parent) : QDialog(parent)
     connect(m_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CAll_Link_Dlg::showEvent(QShowEvent* event)
-{
-    if (!m_Initialised)
-        OnInitDialog();
-    QDialog::showEvent(event);
-}
-
 void CAll_Link_Dlg::OnInitDialog()
 {
-    m_Initialised = true;
+    MarkInitialised();
     if (g_Language != 0)
     {
         for (int c = 0; c < 6; ++c)

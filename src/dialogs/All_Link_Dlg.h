@@ -3,6 +3,8 @@
 // Which channel all six follow when the whole car is linked: six choices, OK and Cancel. On
 // Accepted the caller reads m_nRefChannel.
 
+#include "InitOnShow.h"
+
 #include <QDialog>
 
 #include <array>
@@ -11,7 +13,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-class CAll_Link_Dlg : public QDialog
+class CAll_Link_Dlg : public CInitOnShow<QDialog>
 {
     Q_OBJECT
 
@@ -24,20 +26,16 @@ public:
     int m_nRefChannel = 0;
 
     // Texts in the language of the moment; exec() calls it.
-    void OnInitDialog();
+    void OnInitDialog() override;
 
     QRadioButton* Radio(int channel) const { return m_Radios[channel]; }
     QPushButton* OkButton() const { return m_Ok; }
     QPushButton* CancelButton() const { return m_Cancel; }
     QLabel* Question() const { return m_Question; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QLabel* m_Question = nullptr;
     std::array<QRadioButton*, 6> m_Radios{};
     QPushButton* m_Ok = nullptr;
     QPushButton* m_Cancel = nullptr;
-    bool m_Initialised = false;
 };

@@ -8,8 +8,6 @@
 #include "ProgramFont.h"
 #include "ViewServices.h"
 
-#include <QShowEvent>
-
 #include <algorithm>
 
 namespace
@@ -33,7 +31,7 @@ QString Ch(int channel)
 }
 } // namespace
 
-CCH_Link_Dlg::CCH_Link_Dlg(QWidget* parent) : CSkinDialog(parent)
+CCH_Link_Dlg::CCH_Link_Dlg(QWidget* parent) : CInitOnShow(parent)
 {
     setFixedSize(DialogUnits::Size(371, 165));
     SetKeyRule(KeyRule::Default);
@@ -110,13 +108,6 @@ CFontStatic* CCH_Link_Dlg::Label(int id) const
     return nullptr;
 }
 
-void CCH_Link_Dlg::showEvent(QShowEvent* event)
-{
-    if (!m_Initialised)
-        OnInitDialog();
-    CSkinDialog::showEvent(event);
-}
-
 std::vector<int> CCH_Link_Dlg::Members() const
 {
     std::vector<int> members;
@@ -128,7 +119,7 @@ std::vector<int> CCH_Link_Dlg::Members() const
 
 void CCH_Link_Dlg::OnInitDialog()
 {
-    m_Initialised = true;
+    MarkInitialised();
     const bool chinese = g_Language != 0;
     const bool join = m_nForm == 1;
     m_nChannel = std::clamp(m_nChannel, 0, 5);

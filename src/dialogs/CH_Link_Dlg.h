@@ -7,6 +7,7 @@
 // tables. The warning texts name the channels affected, exactly as the device program worded
 // them.
 
+#include "InitOnShow.h"
 #include "SkinDialog.h"
 
 #include <QString>
@@ -17,7 +18,7 @@
 class CBitButton;
 class CFontStatic;
 
-class CCH_Link_Dlg : public CSkinDialog
+class CCH_Link_Dlg : public CInitOnShow<CSkinDialog>
 {
     Q_OBJECT
 
@@ -49,15 +50,12 @@ public:
     QString m_strLevelNote;
 
     // Sets the pictures, title and texts from the inputs and g_Language; exec() calls it.
-    void OnInitDialog();
+    void OnInitDialog() override;
     void BuildLinkTexts();
     void BuildLevelTexts();
 
     CBitButton* Button(int id) const;
     CFontStatic* Label(int id) const;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void OnOption(int option);
@@ -69,5 +67,4 @@ private:
 
     std::vector<CBitButton*> m_Buttons;
     std::vector<CFontStatic*> m_Labels;
-    bool m_Initialised = false;
 };

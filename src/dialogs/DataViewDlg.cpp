@@ -32,7 +32,7 @@ QString ByLanguage(const char* english, const char* chinese)
 }
 } // namespace
 
-CDataViewDlg::CDataViewDlg(QWidget* parent) : QDialog(parent)
+CDataViewDlg::CDataViewDlg(QWidget* parent) : CInitOnShow(parent)
 {
     setFixedSize(DialogUnits::Size(377, 247));
     setFont(ProgramFont::ArialPoints(80));
@@ -55,16 +55,9 @@ CDataViewDlg::CDataViewDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("参数值显示"));
 }
 
-void CDataViewDlg::showEvent(QShowEvent* event)
-{
-    if (!m_Initialised)
-        OnInitDialog();
-    QDialog::showEvent(event);
-}
-
 void CDataViewDlg::OnInitDialog()
 {
-    m_Initialised = true;
+    MarkInitialised();
     m_PrintButton->setText(ByLanguage("Print", "打印"));
     m_ExportButton->setText(ByLanguage("Export Excel", "导出Excel"));
     setWindowTitle(ByLanguage("Report", "参数值显示"));

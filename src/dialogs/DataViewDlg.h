@@ -4,6 +4,7 @@
 // a snapshot taken when the window opens. It prints the table and exports it as a workbook; it
 // never changes the model and sends nothing to the device.
 
+#include "InitOnShow.h"
 #include "ParameterTable.h"
 
 #include <QDialog>
@@ -13,7 +14,7 @@ class CKTV_Data;
 class CViewServices;
 class QPushButton;
 
-class CDataViewDlg : public QDialog
+class CDataViewDlg : public CInitOnShow<QDialog>
 {
     Q_OBJECT
 
@@ -30,7 +31,7 @@ public:
 
     // Builds the texts in the language of the moment and fills the table; the opener's exec()
     // calls it through showEvent, once.
-    void OnInitDialog();
+    void OnInitDialog() override;
     void FillTable();
     void OnPrint();
     void OnExportExcel();
@@ -48,13 +49,9 @@ public:
     const ParameterTable& Table() const { return m_Table; }
     CColorListCtrl* List() const { return m_List; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QPushButton* m_PrintButton = nullptr;
     QPushButton* m_ExportButton = nullptr;
     CColorListCtrl* m_List = nullptr;
     ParameterTable m_Table;
-    bool m_Initialised = false;
 };

@@ -1,6 +1,5 @@
 #include "DelayDlg.h"
 
-#include "ArtLibrary.h"
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "BtnPng.h"
@@ -20,9 +19,6 @@
 #include "UserMessages.h"
 #include "ViewServices.h"
 #include "art/DelayLayout.h"
-
-#include <QMouseEvent>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -106,19 +102,10 @@ int Signed16(int word)
 
 } // namespace
 
-CDelayDlg::CDelayDlg(QWidget* parent) : CSkinDialog(parent)
+CDelayDlg::CDelayDlg(QWidget* parent)
+    : CModelessSkinDlg(kEnglishBackground, kChineseBackground, UM_DELAY_WINDOW_CLOSED, parent)
 {
-    const QSize size = ArtLibrary::Size(kChineseBackground);
-    m_nWidth = size.width();
-    m_nHeight = size.height();
     SetKeyRule(KeyRule::FocusThenKeep);
-}
-
-// The controls go with the window; none of them may report to it while it is taken apart.
-CDelayDlg::~CDelayDlg()
-{
-    for (QObject* child : children())
-        child->blockSignals(true);
 }
 
 CDelayDlg* CDelayDlg::OpenFor(CViewServices* view)
@@ -132,26 +119,13 @@ CDelayDlg* CDelayDlg::OpenFor(CViewServices* view)
     return dialog;
 }
 
-void CDelayDlg::SetView(CViewServices* view)
-{
-    m_pView = view;
-}
-
-bool CDelayDlg::Create(QWidget* parent)
-{
-    setParent(parent, Qt::Dialog | Qt::FramelessWindowHint);
-    resize(m_nWidth, m_nHeight);
-    CreateControls();
-    return OnInitDialog();
-}
-
 QRect CDelayDlg::PlaceBelow(const QWidget* channelButton) const
 {
     if (channelButton == nullptr)
-        return {QPoint(0, 0), QSize(m_nWidth, m_nHeight)};
+        return {QPoint(0, 0), QSize(GetWidth(), GetHeight())};
     const QPoint topLeft = channelButton->mapToGlobal(QPoint(0, 0));
     return {QPoint(topLeft.x() - kPlacementLeft, topLeft.y() + channelButton->height()),
-            QSize(m_nWidth, m_nHeight)};
+            QSize(GetWidth(), GetHeight())};
 }
 
 // ---- Set-up -------------------------------------------------------------------------------------
@@ -241,8 +215,7 @@ void CDelayDlg::CreateControls()
 
 bool CDelayDlg::OnInitDialog()
 {
-    m_DragStrip = QRect(0, 0, width(), kDragStripHeight);
-    m_bDragging = 0;
+    SetDragBand(QRect(0, 0, width(), kDragStripHeight));
     InitControls();
     ShowSpeakerButtons();
 
@@ -686,11 +659,6 @@ void CDelayDlg::OnSpeakerButton(int buttonId)
 
 // ---- Window -------------------------------------------------------------------------------------
 
-void CDelayDlg::OnCloseButton()
-{
-    PostUserMessage(QPointer<QObject>(m_pView.data()), UM_DELAY_WINDOW_CLOSED, 0, 0);
-}
-
 void CDelayDlg::PostDelayChanged()
 {
     PostUserMessage(QPointer<QObject>(m_pView.data()), UM_DELAY_CHANGED, 0, 0);
@@ -715,41 +683,5 @@ bool CDelayDlg::event(QEvent* event)
         OnSliderMoved(static_cast<int>(message->GetWParam()));
         return true;
     }
-    return CSkinDialog::event(event);
-}
-
-// The background follows the language at every paint.
-void CDelayDlg::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), kDialogColour);
-    painter.drawImage(0, 0, ArtLibrary::Image(g_Language == 1 ? kChineseBackground : kEnglishBackground));
-}
-
-void CDelayDlg::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && m_DragStrip.contains(event->position().toPoint()))
-    {
-        m_GrabPoint = event->position().toPoint();
-        m_bDragging = 1;
-    }
-    CSkinDialog::mousePressEvent(event);
-}
-
-void CDelayDlg::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_bDragging)
-        move(event->globalPosition().toPoint() - m_GrabPoint);
-    CSkinDialog::mouseMoveEvent(event);
-}
-
-void CDelayDlg::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_bDragging = 0;
-    CSkinDialog::mouseReleaseEvent(event);
-}
-
-bool CDelayDlg::focusNextPrevChild(bool /*next*/)
-{
-    return false;
+    return CModelessSkinDlg::event(event);
 }

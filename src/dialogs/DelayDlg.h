@@ -11,10 +11,8 @@
 // through the channel setters, which stamp each change for the transfer loop, and tells the view
 // after every change of a delay or a distance. Links live only as long as the window.
 
-#include "SkinDialog.h"
+#include "ModelessSkinDlg.h"
 
-#include <QPoint>
-#include <QPointer>
 #include <QRect>
 
 #include <array>
@@ -24,13 +22,11 @@ class CBitButton;
 class CBitmapSlider;
 class CBtnPng;
 class CFontStatic;
-class CKTV_Data;
 class CKTV_OutData;
 class CNumEdit;
 class CNumSpin;
-class CViewServices;
 
-class CDelayDlg : public CSkinDialog
+class CDelayDlg : public CModelessSkinDlg
 {
     Q_OBJECT
 
@@ -79,20 +75,12 @@ public:
     static constexpr int kChannelButtonId = 6703;
 
     explicit CDelayDlg(QWidget* parent = nullptr);
-    ~CDelayDlg() override;
 
     // Opens a window as the view's launcher does: a new window on the view's model with the view
     // as parent, placed below the view's channel button CH1 and shown. The view keeps the pointer
     // (at most one window) and deletes the window when it reports that it closed.
     static CDelayDlg* OpenFor(CViewServices* view);
 
-    void SetView(CViewServices* view);
-    // The size of the background picture.
-    int GetWidth() const { return m_nWidth; }
-    int GetHeight() const { return m_nHeight; }
-    // Makes the window a borderless window of parent (the view) and sets it up; m_pData must be
-    // set first. The window is not shown.
-    bool Create(QWidget* parent);
     // Where the view puts the window: the top-left corner 80 pixels left of the channel button's
     // left edge and at its bottom edge, in screen coordinates, with the window's size.
     QRect PlaceBelow(const QWidget* channelButton) const;
@@ -101,9 +89,6 @@ public:
     void RefreshRows();
     // Shows one channel's values again, from the channel.
     void RefreshRow(int channel);
-
-    // The model root whose output channels 0 to 5 the window edits; set before Create.
-    CKTV_Data* m_pData = nullptr;
 
     // ---- Handlers -------------------------------------------------------------------------------
     // A unit field or its spin reported a change (or a click into the field).
@@ -114,7 +99,6 @@ public:
     void OnLinkButton(int buttonId);
     void ClearLinkRow(int row);
     void RedrawLinkRow(int row);
-    void OnCloseButton();
     void OnDelayMode();
     void OnDistanceMode();
     void OnResetAll();
@@ -141,12 +125,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    // Tab does not move between the controls.
-    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Row
@@ -159,8 +137,8 @@ private:
         CBitButton* clear = nullptr;
     };
 
-    bool OnInitDialog();
-    void CreateControls();
+    bool OnInitDialog() override;
+    void CreateControls() override;
     void InitControls();
     void SetModeChecks();
     void EnableUnitColumns(int channel);
@@ -173,18 +151,12 @@ private:
     int SpeakerCode(int channel) const;
     CBtnPng* SpeakerButton(int buttonId) const;
 
-    QPointer<CViewServices> m_pView;
     std::array<CBtnPng*, kSpeakerButtons> m_SpeakerButtons{};
     std::array<Row, kChannels> m_Rows{};
     CBitButton* m_CloseButton = nullptr;
     CBitButton* m_DelayModeButton = nullptr;
     CBitButton* m_DistanceModeButton = nullptr;
     CBitButton* m_ClearAllButton = nullptr;
-    int m_nWidth = 0;
-    int m_nHeight = 0;
     std::uint8_t DelayLinkMatrix[kLinkRows][kLinkColumns]{};
     int m_bDistanceMode = 0;
-    QRect m_DragStrip;
-    int m_bDragging = 0;
-    QPoint m_GrabPoint;
 };

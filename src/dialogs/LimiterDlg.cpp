@@ -1,6 +1,5 @@
 #include "LimiterDlg.h"
 
-#include "ArtLibrary.h"
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "ComBoxBtn.h"
@@ -12,7 +11,6 @@
 #include "NumEdit.h"
 #include "NumEditMode.h"
 #include "NumSpin.h"
-#include "PostUserMessage.h"
 #include "ProgramFont.h"
 #include "UserMessageEvent.h"
 #include "UserMessages.h"
@@ -20,8 +18,6 @@
 #include "art/MixLayout.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
 
 #include <mutex>
 
@@ -58,19 +54,10 @@ const std::array<const char*, 5> kAttackTexts{"ATK*2", "ATK*6", "ATK*8", "ATK*16
 
 } // namespace
 
-CLimiterDlg::CLimiterDlg(QWidget* parent) : CSkinDialog(parent)
+CLimiterDlg::CLimiterDlg(QWidget* parent)
+    : CModelessSkinDlg(kEnglishBackground, kChineseBackground, UM_MIX_DLG_CLOSED, parent)
 {
-    const QSize size = ArtLibrary::Size(kChineseBackground);
-    m_nWidth = size.width();
-    m_nHeight = size.height();
     SetKeyRule(KeyRule::Keep);
-}
-
-// The controls go with the window; none of them may report to it while it is taken apart.
-CLimiterDlg::~CLimiterDlg()
-{
-    for (QObject* child : children())
-        child->blockSignals(true);
 }
 
 CLimiterDlg* CLimiterDlg::OpenFor(CViewServices* view)
@@ -86,19 +73,6 @@ CLimiterDlg* CLimiterDlg::OpenFor(CViewServices* view)
     dialog->setGeometry(place);
     dialog->show();
     return dialog;
-}
-
-void CLimiterDlg::SetView(CViewServices* view)
-{
-    m_pView = view;
-}
-
-bool CLimiterDlg::Create(QWidget* parent)
-{
-    setParent(parent, Qt::Dialog | Qt::FramelessWindowHint);
-    resize(m_nWidth, m_nHeight);
-    CreateControls();
-    return OnInitDialog();
 }
 
 void CLimiterDlg::CreateControls()
@@ -210,8 +184,7 @@ bool CLimiterDlg::OnInitDialog()
     }
     LoadMatrix();
 
-    m_DragBand = QRect(0, 0, width(), kDragBandHeight);
-    m_bDragging = false;
+    SetDragBand(QRect(0, 0, width(), kDragBandHeight));
     // The window opens with the focus in the first cell's field: a slider taking the focus would
     // write its row.
     m_Fields[0]->setFocus(Qt::OtherFocusReason);
@@ -333,11 +306,6 @@ void CLimiterDlg::StoreSystemValue(int value, int v)
 
 // ---- Window -------------------------------------------------------------------------------------
 
-void CLimiterDlg::OnCloseButton()
-{
-    PostUserMessage(QPointer<QObject>(m_pView.data()), UM_MIX_DLG_CLOSED, 0, 0);
-}
-
 bool CLimiterDlg::event(QEvent* event)
 {
     if (const UserMessageEvent* message = UserMessageEvent::From(event, UM_SLIDER_MOVING))
@@ -355,7 +323,7 @@ bool CLimiterDlg::event(QEvent* event)
         OnListSelect(static_cast<int>(message->GetWParam()));
         return true;
     }
-    return CSkinDialog::event(event);
+    return CModelessSkinDlg::event(event);
 }
 
 // Enter in a cell field moves to the field with the next id, CH6's last input wrapping to CH1's
@@ -372,41 +340,5 @@ bool CLimiterDlg::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return CSkinDialog::eventFilter(watched, event);
-}
-
-// The background follows the language at every paint.
-void CLimiterDlg::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), kDialogColour);
-    painter.drawImage(0, 0, ArtLibrary::Image(g_Language == 1 ? kChineseBackground : kEnglishBackground));
-}
-
-void CLimiterDlg::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && m_DragBand.contains(event->position().toPoint()))
-    {
-        m_Anchor = event->position().toPoint();
-        m_bDragging = true;
-    }
-    CSkinDialog::mousePressEvent(event);
-}
-
-void CLimiterDlg::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_bDragging)
-        move(event->globalPosition().toPoint() - m_Anchor);
-    CSkinDialog::mouseMoveEvent(event);
-}
-
-void CLimiterDlg::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_bDragging = false;
-    CSkinDialog::mouseReleaseEvent(event);
-}
-
-bool CLimiterDlg::focusNextPrevChild(bool /*next*/)
-{
-    return false;
+    return CModelessSkinDlg::eventFilter(watched, event);
 }

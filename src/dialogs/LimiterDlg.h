@@ -12,23 +12,18 @@
 // levels change elsewhere and deletes it when the window reports that it closed; the window never
 // deletes itself.
 
-#include "SkinDialog.h"
-
-#include <QPoint>
-#include <QPointer>
-#include <QRect>
+#include "ModelessSkinDlg.h"
 
 #include <array>
 
 class CBitButton;
 class CBitmapSlider;
 class CComBoxBtn;
-class CKTV_Data;
 class CNumEdit;
 class CNumSpin;
 class CViewServices;
 
-class CLimiterDlg : public CSkinDialog
+class CLimiterDlg : public CModelessSkinDlg
 {
     Q_OBJECT
 
@@ -57,7 +52,6 @@ public:
     static constexpr int kDragBandHeight = 30;
 
     explicit CLimiterDlg(QWidget* parent = nullptr);
-    ~CLimiterDlg() override;
 
     // Opens a window as the view's launcher does: a new window on the view's model for the current
     // channel, with the view as parent, centred over the view's window and shown. The view keeps
@@ -65,27 +59,16 @@ public:
     // deletes the window when it reports that it closed.
     static CLimiterDlg* OpenFor(CViewServices* view);
 
-    void SetView(CViewServices* view);
     // The view's current channel; nothing in the window depends on it.
     void SetChannel(int channel) { m_nChannel = channel; }
     int GetChannel() const { return m_nChannel; }
-    // The size of the Chinese background picture (688 x 452).
-    int GetWidth() const { return m_nWidth; }
-    int GetHeight() const { return m_nHeight; }
-    // Makes the window a borderless window of parent (the view) and sets it up; m_pData must be
-    // set first. The window is not shown.
-    bool Create(QWidget* parent);
 
     // Puts the model's 72 levels into the cells; writes and sends nothing.
     void LoadMatrix();
     // Writes the row of a slider into its channel's mix group and refreshes the routing buttons.
     void WriteRow(int sliderId);
 
-    // The model root whose output channels the window edits; set before Create.
-    CKTV_Data* m_pData = nullptr;
-
     // ---- Handlers -------------------------------------------------------------------------------
-    void OnCloseButton();
     // A cell's field or spin (by its id) reported a change or a click.
     void OnCellChanged(int id);
     // The slider messages: wParam the slider's id; both answer 1.
@@ -104,21 +87,14 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    // Tab does not move between the controls.
-    bool focusNextPrevChild(bool next) override;
 
 private:
-    bool OnInitDialog();
-    void CreateControls();
+    bool OnInitDialog() override;
+    void CreateControls() override;
     void OnValueChanged(int value, bool fromField);
     void StoreSystemValue(int value, int v);
     int CellOfField(const QObject* field) const;
 
-    QPointer<CViewServices> m_pView;
     std::array<CNumEdit*, kCells> m_Fields{};
     std::array<CNumSpin*, kCells> m_Spins{};
     std::array<CBitmapSlider*, kCells> m_Sliders{};
@@ -126,10 +102,5 @@ private:
     CBitButton* m_CloseButton = nullptr;
     std::array<CNumSpin*, 3> m_ValueSpins{};
     std::array<CNumEdit*, 3> m_ValueFields{};
-    int m_nWidth = 0;
-    int m_nHeight = 0;
-    QRect m_DragBand;
-    bool m_bDragging = false;
-    QPoint m_Anchor;
     int m_nChannel = 0;
 };

@@ -4,6 +4,7 @@
 #include "DataDefine.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 const QColor CSkinDialog::kDialogColour(227, 228, 238);
@@ -44,4 +45,39 @@ void CSkinDialog::keyPressEvent(QKeyEvent* event)
     if (m_KeyRule == KeyRule::FocusThenKeep)
         setFocus(Qt::OtherFocusReason);
     event->accept();
+}
+
+bool CSkinDialog::focusNextPrevChild(bool next)
+{
+    return m_bTabMovesFocus && QDialog::focusNextPrevChild(next);
+}
+
+void CSkinDialog::SetDragBand(const QRect& band)
+{
+    m_DragBand = band;
+    m_bDragging = false;
+}
+
+void CSkinDialog::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_DragBand.contains(point))
+    {
+        m_DragAnchor = point;
+        m_bDragging = true;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CSkinDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bDragging)
+        move(event->globalPosition().toPoint() - m_DragAnchor);
+    QDialog::mouseMoveEvent(event);
+}
+
+void CSkinDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_bDragging = false;
+    QDialog::mouseReleaseEvent(event);
 }

@@ -6,14 +6,21 @@
 #include "NameField.h"
 #include "NumberFormat.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 CViewServices* g_MainView = nullptr;
 int g_CurrentChannel = 0;
 std::uint8_t g_ViewLinkGroup[6] = {255, 255, 255, 255, 255, 255};
 std::uint8_t g_ViewLinkMode[6] = {255, 255, 255, 255, 255, 255};
 int g_DelayUnit = 0;
 int g_ProductMode = 1;
+int g_SystemLcid = QLocale::system().language() == QLocale::Chinese ? 2052 : 1033;
 
-CViewServices::CViewServices(QWidget* parent) : QWidget(parent) {}
+CViewServices::CViewServices(QWidget* parent)
+    : QWidget(parent), m_FirmwareSettings(QCoreApplication::applicationDirPath())
+{
+}
 
 CViewServices::~CViewServices()
 {
@@ -67,7 +74,8 @@ void CViewServices::GroupSendHook(int /*phase*/) {}
 
 void CViewServices::ShowCurrentPresetName()
 {
-    ShowPresetName(QString::fromStdString(GbkToUtf8(BytesToString(g_CurrentPreset.name, kPresetNameBytes))));
+    ShowWholePresetName(
+        QString::fromStdString(GbkToUtf8(BytesToString(g_CurrentPreset.name, kPresetNameBytes))));
 }
 
 QString CViewServices::FormatDelay(int delay)

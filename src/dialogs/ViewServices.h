@@ -9,6 +9,7 @@
 // holds no protocol logic. Everything here runs on the user-interface thread.
 
 #include "ConnectionView.h"
+#include "FirmwareSettings.h"
 
 #include <QPointer>
 #include <QString>
@@ -23,6 +24,8 @@ class CFStatic;
 class CGradientProgressCtrl;
 class CKTV_Data;
 class CKVR6Doc;
+class CSourceLoadDlg;
+class CSourceSaveDlg;
 class CXPButton;
 
 class CViewServices : public QWidget, public ConnectionView
@@ -77,9 +80,11 @@ public:
     // Shows the first 13 characters of name in the preset name label and, after the model prefix,
     // in the title label.
     virtual void ShowPresetName(const QString& name) = 0;
-    // The live image's preset name (at most 15 characters), shown as ShowPresetName shows a name
-    // but not cut to 13.
-    virtual void ShowCurrentPresetName();
+    // The same display without the cut to 13 characters: a name field's 15 characters show whole.
+    // The view shows it uncut; by default it goes through ShowPresetName.
+    virtual void ShowWholePresetName(const QString& name) { ShowPresetName(name); }
+    // ShowWholePresetName of the live image's preset name (at most 15 characters, trimmed).
+    void ShowCurrentPresetName();
     virtual void RefreshRoutingButtons() = 0;
     virtual void ShowPositionDelays() = 0;
     virtual void SelectListeningPosition(int position, int send) = 0;
@@ -103,6 +108,39 @@ public:
     int DoChooseAllPresetsFile();
     // ConnectionView: the last preset of the read has arrived: writes g_AllPresetsPath.
     void SaveAllPresetsFile() override;
+
+    // The steps of those commands once the file is chosen, shared with the preset dialogs; their
+    // messages show over `parent` (the view when null). A load that fails changes nothing.
+    // One preset: the file into the live image, sent as the current settings with the outputs
+    // muted around it, its title shown.
+    int LoadPresetFile(const QString& path, QWidget* parent = nullptr);
+    // All presets: system block, banks, live image and listening positions, all sent.
+    int LoadAllPresetsFile(const QString& path, QWidget* parent = nullptr);
+    // The live image (outputs packed first) into a one-preset file, its title shown.
+    int SavePresetFile(const QString& path, QWidget* parent = nullptr);
+    // Reads presets 1..6 of the device into the banks (42 requests, the progress popup); the
+    // last reply leads to SaveAllPresetsFile. Not connected: the connection failure message, 0.
+    int UploadAllPresets();
+
+    // ---- The preset dialogs and their launchers (the view's handlers call these) ---------------
+    // Commands 32771 and 32827: the preset load dialog; 32772 and 32828: the save dialog. Both
+    // are kept by the view and set up again at every opening.
+    void OnPresetRecall();
+    void OnPresetStore();
+    // Button 3415: the preset popup menu under the menu button 2065; the command chosen runs.
+    void OnPresetPopup();
+    // Runs one of the four preset menu commands; false for any other command.
+    bool OnPresetCommand(int command);
+    // Button 8801: the preset manager, modal.
+    void OnProgramButton();
+    // Button 8805: the preset quick-select popup under that button, one at a time.
+    void OnSourcePopupButton();
+    // UM_SOURCE_DLG_CLOSED: closes the quick-select popup when one is open.
+    void OnSourceDlgClosed();
+    // ConnectionView: preset names arrived; the open load or save dialog shows them.
+    void OnPresetNamesChanged() override;
+    CSourceLoadDlg* PresetLoadDlg();
+    CSourceSaveDlg* PresetSaveDlg();
     // The folder the preset file dialogs start in: DataFile beside the program, or under the
     // user's documents folder when the program's folder is not writable.
     static QString DataFolder();
@@ -114,6 +152,38 @@ public:
 
     // ConnectionView: keeps m_bConnected with the link.
     void SetConnectButtonBitmap(bool connected) override;
+    // ConnectionView: the firmware load's message boxes, and "Update successfully!" /
+    // "固件更新完成!" when an update has really ended well.
+    void ShowMessageText(const std::string& text) override;
+    void ShowUpdateSuccess() override;
+
+    // ---- The system dialogs' launchers (ViewServicesSystem.cpp) --------------------------------
+    // Menu "Firmware Update" (32777): the firmware dialog; afterwards no update mode is left.
+    void OnFirmwareUpdate();
+    // Menu "SourceVolume" (32854, 32855): the source-volume dialog.
+    void OnSourceVolume();
+    // Menu "About" (32776): the About box with the device's model text (16 characters).
+    void OnAbout();
+    // Button 8804: the version dialog; its update button opens the firmware dialog.
+    void OnVersionButton();
+    // Command 32775: the model-selection dialog.
+    void OnSelectModel();
+    // Button 7145: the lock sequence. Unlocked: a new password locks the device (SYS_LOCK write)
+    // and the view's editing controls. Locked: the password or the master code unlocks; the
+    // dialog's factory-reset exit asks and queues the factory reset.
+    void OnLockButton();
+
+    // The firmware file settings; the view fills the folder text, then reads them at its initial
+    // update (LoadFirmwarePathSettings).
+    CFirmwareSettings m_FirmwareSettings;
+
+protected:
+    // Takes UM_SOURCE_DLG_CLOSED; a view that handles events of its own passes the rest here.
+    bool event(QEvent* event) override;
+
+private:
+    QPointer<CSourceLoadDlg> m_PresetLoadDlg;
+    QPointer<CSourceSaveDlg> m_PresetSaveDlg;
 };
 
 // The one main view; null while none exists.
@@ -128,3 +198,5 @@ extern std::uint8_t g_ViewLinkMode[6];
 extern int g_DelayUnit;
 // The product mode that selects the view's set-up; 1 in the running program.
 extern int g_ProductMode;
+// The system's locale id; 2052 is Chinese (then the version dialog names Chinese "中文").
+extern int g_SystemLcid;

@@ -1,4 +1,4 @@
-// The main view's preset file commands.
+// The main view's preset file commands, and the steps they share with the preset dialogs.
 
 #include "ViewServices.h"
 
@@ -7,6 +7,7 @@
 #include "FileDialogPort.h"
 #include "KVR6Doc.h"
 #include "MessageBoxPort.h"
+#include "PresetSlots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,8 @@
 
 namespace
 {
+constexpr std::uint8_t kLastListeningPosition = 3;
+
 QString Message(const char* chinese, const char* english)
 {
     return QString::fromUtf8(g_MsgLanguage != 0 ? chinese : english);
@@ -29,12 +32,11 @@ std::filesystem::path ToPath(const QString& path)
     return std::filesystem::path(path.toStdString());
 }
 
-// The path with the extension appended unless it already ends with it, in any case.
-QString WithExtension(const QString& path, const QString& extension)
-{
-    return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
-}
+using PresetSlots::FileTitle;
+using PresetSlots::WithExtension;
 
+// A save dialog never asks for an existing file: the person names a new one or confirms the
+// overwrite of an old one.
 std::optional<QString> ChooseFile(CViewServices* view, bool open, const QString& filter)
 {
     FileDialogPort::Request request;
@@ -44,7 +46,7 @@ std::optional<QString> ChooseFile(CViewServices* view, bool open, const QString&
     request.initialPath = CViewServices::DataFolder();
     request.parent = view;
     const std::optional<QStringList> chosen = FileDialogPort::Current().ChooseFiles(request);
-    if (!chosen || chosen->isEmpty())
+    if (!chosen || chosen->isEmpty() || chosen->front().isEmpty())
         return std::nullopt;
     return chosen->front();
 }
@@ -59,21 +61,59 @@ QString CViewServices::DataFolder()
         .filePath(QStringLiteral("DataFile"));
 }
 
+int CViewServices::LoadPresetFile(const QString& path, QWidget* parent)
+{
+    if (!GetDocument()->SerializePreset(ToPath(path), FileMode::Load))
+    {
+        ShowMessageBox(Message("文件错误!", "error for file!"), MessageBoxPort::Ok, MessageBoxPort::NoIcon,
+                       parent != nullptr ? parent : this);
+        return 0;
+    }
+    DownloadPreset(0, 0);
+    ShowPresetName(FileTitle(path));
+    RefreshAll();
+    return 1;
+}
+
+int CViewServices::LoadAllPresetsFile(const QString& path, QWidget* parent)
+{
+    if (!GetDocument()->SerializeAllPresets(ToPath(path), FileMode::Load))
+    {
+        ShowMessageBox(Message("读所有音乐文件错误!", "Read all MusicFile Error"), MessageBoxPort::Ok,
+                       MessageBoxPort::NoIcon, parent != nullptr ? parent : this);
+        return 0;
+    }
+    // A file may carry any current-position byte; the view uses it only as one of the four
+    // positions, so it is limited before anything reads it.
+    g_ListenPositions[kListenCurrentByte] =
+        std::min<std::uint8_t>(g_ListenPositions[kListenCurrentByte], kLastListeningPosition);
+    DownloadAll();
+    // The position fields take the listening position's delays, then the refresh shows the
+    // channels' own delays again: those are the delays the device receives.
+    SelectListeningPosition(0, 0);
+    RefreshAll();
+    ShowPresetName(FileTitle(path));
+    return 1;
+}
+
+int CViewServices::SavePresetFile(const QString& path, QWidget* parent)
+{
+    if (!GetDocument()->SerializePreset(ToPath(path), FileMode::Store))
+    {
+        ShowMessageBox(Message("保存音乐文件错误!", "Save MusicFile Error!"), MessageBoxPort::Ok,
+                       MessageBoxPort::NoIcon, parent != nullptr ? parent : this);
+        return 0;
+    }
+    ShowPresetName(FileTitle(path));
+    return 1;
+}
+
 int CViewServices::DoLoadPresetFile()
 {
     const std::optional<QString> path = ChooseFile(this, true, QStringLiteral("*.dsps (*.dsps)"));
     if (!path)
         return 0;
-    if (!GetDocument()->SerializePreset(ToPath(*path), FileMode::Load))
-    {
-        ShowMessageBox(Message("文件错误!", "error for file!"), MessageBoxPort::Ok, MessageBoxPort::NoIcon,
-                       this);
-        return 0;
-    }
-    DownloadPreset(0, 0);
-    ShowPresetName(QFileInfo(*path).completeBaseName());
-    RefreshAll();
-    return 1;
+    return LoadPresetFile(*path);
 }
 
 int CViewServices::DoSavePresetFile()
@@ -81,15 +121,7 @@ int CViewServices::DoSavePresetFile()
     const std::optional<QString> chosen = ChooseFile(this, false, QStringLiteral("*.dsps (*.dsps)"));
     if (!chosen)
         return 0;
-    const QString path = WithExtension(*chosen, QStringLiteral(".dsps"));
-    if (!GetDocument()->SerializePreset(ToPath(path), FileMode::Store))
-    {
-        ShowMessageBox(Message("保存音乐文件错误!", "Save MusicFile Error!"), MessageBoxPort::Ok,
-                       MessageBoxPort::NoIcon, this);
-        return 0;
-    }
-    ShowPresetName(QFileInfo(path).completeBaseName());
-    return 1;
+    return SavePresetFile(WithExtension(*chosen, QStringLiteral(".dsps")));
 }
 
 int CViewServices::DoLoadAllPresetsFile()
@@ -97,17 +129,7 @@ int CViewServices::DoLoadAllPresetsFile()
     const std::optional<QString> path = ChooseFile(this, true, QStringLiteral("*.sxba (*.sxba)"));
     if (!path)
         return 0;
-    if (!GetDocument()->SerializeAllPresets(ToPath(*path), FileMode::Load))
-    {
-        ShowMessageBox(Message("读所有音乐文件错误!", "Read all MusicFile Error"), MessageBoxPort::Ok,
-                       MessageBoxPort::NoIcon, this);
-        return 0;
-    }
-    DownloadAll();
-    RefreshAll();
-    ShowPresetName(QFileInfo(*path).completeBaseName());
-    g_ListenPositions[kListenCurrentByte] = std::min<std::uint8_t>(g_ListenPositions[kListenCurrentByte], 3);
-    return 1;
+    return LoadAllPresetsFile(*path);
 }
 
 int CViewServices::DoChooseAllPresetsFile()
@@ -117,11 +139,11 @@ int CViewServices::DoChooseAllPresetsFile()
         return 0;
     const QString path = WithExtension(*chosen, QStringLiteral(".sxba"));
     g_AllPresetsPath = path.toStdString();
-    g_AllPresetsTitle = QFileInfo(path).completeBaseName().toStdString();
+    g_AllPresetsTitle = FileTitle(path).toStdString();
     return 1;
 }
 
-int CViewServices::UploadAllToFile()
+int CViewServices::UploadAllPresets()
 {
     CDeviceConnection* link = Connection();
     if (m_bConnected == 0 || link == nullptr)
@@ -129,9 +151,21 @@ int CViewServices::UploadAllToFile()
         ShowConnectFailure();
         return 0;
     }
+    const int queued = link->UploadAllToFile();
+    m_nBatchCount = link->GetBatchCount();
+    return queued;
+}
+
+int CViewServices::UploadAllToFile()
+{
+    if (m_bConnected == 0 || Connection() == nullptr)
+    {
+        ShowConnectFailure();
+        return 0;
+    }
     if (DoChooseAllPresetsFile() == 0)
         return 0;
-    return link->UploadAllToFile();
+    return UploadAllPresets();
 }
 
 void CViewServices::SaveAllPresetsFile()

@@ -191,9 +191,16 @@ bool RegularFile::ReadHead(std::size_t n, std::vector<std::uint8_t>& out) const
 
 std::filesystem::path TemporaryFileName(const std::filesystem::path& target, int attempt)
 {
-    std::string name = target.filename().string() + ".tmp-" + std::to_string(::getpid());
+    // Appended piece by piece: GCC 12 at -O3 misreads a chain of operator+ temporaries as an
+    // overlapping copy (-Wrestrict).
+    std::string name = target.filename().string();
+    name += ".tmp-";
+    name += std::to_string(::getpid());
     if (attempt > 0)
-        name += "-" + std::to_string(attempt);
+    {
+        name += '-';
+        name += std::to_string(attempt);
+    }
     return target.parent_path() / name;
 }
 

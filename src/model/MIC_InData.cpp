@@ -30,6 +30,13 @@ std::string CMIC_InData::GetGradeText() const
 {
     const int grade = m_Grade;
     if (grade)
-        return " " + FormatInt(grade) + (g_Language ? "级" : "Level");
+    {
+        // Appended piece by piece: GCC 12 at -O3 misreads the chain of operator+ temporaries as an
+        // overlapping copy (-Wrestrict).
+        std::string text = " ";
+        text += FormatInt(grade);
+        text += g_Language ? "级" : "Level";
+        return text;
+    }
     return g_Language ? " 关 " : " OFF ";
 }

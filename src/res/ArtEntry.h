@@ -21,6 +21,18 @@ enum class ArtKind
                    // lettering "title|ms|cm|inch"
     MixPanel,      // the mix-matrix window: title strip, channel headings, striped input rows;
                    // lettering "title|input name"
+    LabelledPanel, // dark panel with texts and framed groups at given places (see ArtPainter.h)
+    CarCentre,     // top view of a car with a centre speaker and one subwoofer; hover/pressed frame
+    CarDualSub,    // the same car with a left and a right subwoofer
+    LogoPanel,     // the program's logo on the left, a plain dark area on the right
+    BandPanel,     // the output editor's ground: graphite with the band rows marked; the lettering
+                   // holds the row captions and the gain scale, '|'-separated
+    // A DialogPanel that also letters the labels of controls placed on it: the group captions
+    // ('|'-separated), then one line per label, "x,y,text", the label's left edge and the top of
+    // its 18-pixel line.
+    LabelLinesPanel,
+    // A popup's dark panel: its caption at the top left over a band closed by a rule, a 1 px edge.
+    CaptionPanel,
     MainBackground,   // the main view's surface: bars, frames, captions ('|'-separated), the car
     MinimiseIcon,     // a bar for minimising a window
     ListFace,         // face of a drop-down list button: a rounded field with a caret at the right

@@ -239,6 +239,50 @@ void DrawDialogPanel(QPainter& painter, const QRectF& area, const ArtEntry& entr
     }
 }
 
+void DrawLabelLinesPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
+{
+    const QStringList lines = Lettering(entry, chinese).split(QLatin1Char('\n'));
+    ArtEntry panel = entry;
+    const QByteArray captions = lines.value(0).toUtf8();
+    panel.english = panel.chinese = captions.constData();
+    DrawDialogPanel(painter, area, panel, chinese);
+
+    constexpr double kLabelLine = 18.0;
+    const QFont font = LetteringFont(chinese, 12, 400);
+    painter.setFont(font);
+    painter.setPen(kLightText);
+    for (int i = 1; i < lines.size(); ++i)
+    {
+        const QStringList parts = lines[i].split(QLatin1Char(','));
+        if (parts.size() < 3)
+            continue;
+        const QString text = parts.mid(2).join(QLatin1Char(','));
+        const QRectF box(parts[0].toDouble(), parts[1].toDouble(), area.width(), kLabelLine);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+}
+
+void DrawCaptionPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0.0, kGraphiteTop);
+    gradient.setColorAt(1.0, kGraphiteBottom);
+    painter.fillRect(area, gradient);
+    painter.setPen(QPen(kFrameLine, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+
+    constexpr double kBand = 30.0;
+    painter.drawLine(QPointF(area.left() + 6, area.top() + kBand - 0.5),
+                     QPointF(area.right() - 6, area.top() + kBand - 0.5));
+    const QString text = Lettering(entry, chinese);
+    const bool wide = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7F; });
+    painter.setFont(LetteringFont(wide, 13, 700));
+    painter.setPen(kCaption);
+    painter.drawText(QRectF(area.left() + 10, area.top(), area.width() - 20, kBand),
+                     Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
 // A 4 px groove along the longer side with a tick every tenth of the travel on both sides; the
 // highlighted look fills the groove in the accent colour. Opaque, so faders can be copied straight.
 void DrawSliderTrack(QPainter& painter, const QRectF& area, const ArtEntry& entry)
@@ -551,6 +595,221 @@ void DrawMixPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry, 
     }
 }
 
+// Texts and framed groups at the places the lettering gives (see ArtPainter.h).
+void DrawLabelledPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0.0, kGraphiteTop);
+    gradient.setColorAt(1.0, kGraphiteBottom);
+    painter.fillRect(area, gradient);
+
+    const QFont font = LetteringFont(chinese, 12, 400);
+    painter.setFont(font);
+    const QStringList items = Lettering(entry, chinese).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (QString item : items)
+    {
+        QChar flag;
+        if (item.startsWith(QLatin1Char('<')) || item.startsWith(QLatin1Char('>')) ||
+            item.startsWith(QLatin1Char('#')))
+        {
+            flag = item.front();
+            item.remove(0, 1);
+        }
+        const qsizetype colon = item.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            continue;
+        const QStringList numbers = item.left(colon).split(QLatin1Char(','));
+        if (numbers.size() != 4)
+            continue;
+        const QRectF place(numbers[0].toDouble(), numbers[1].toDouble(), numbers[2].toDouble(),
+                           numbers[3].toDouble());
+        const QString text = item.mid(colon + 1);
+        if (flag == QLatin1Char('#'))
+        {
+            const QRectF frame = place.adjusted(0.5, 0.5, -0.5, -0.5);
+            painter.setPen(QPen(kFrameLine, 1.0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(frame, 3.0, 3.0);
+            if (text.isEmpty())
+                continue;
+            const QRectF captionBox(frame.left() + 10, frame.top() - 7,
+                                    QFontMetricsF(font).horizontalAdvance(text) + 8, 14);
+            painter.fillRect(captionBox, kGraphiteTop);
+            painter.setPen(kCaption);
+            painter.drawText(captionBox, Qt::AlignCenter, text);
+            continue;
+        }
+        const Qt::Alignment horizontal = flag == QLatin1Char('<')   ? Qt::AlignLeft
+                                         : flag == QLatin1Char('>') ? Qt::AlignRight
+                                                                    : Qt::AlignHCenter;
+        painter.setPen(kCaption);
+        painter.drawText(place, horizontal | Qt::AlignVCenter, text);
+    }
+}
+
+// A car seen from above, nose up, inside a frame that is grey at rest and accent blue under the
+// mouse or pressed (pressed also lights the ground). The speakers are circles: doors front and
+// rear, a centre speaker on the dash, and one subwoofer in the boot or a left and a right one.
+void DrawCar(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool dualSub)
+{
+    const bool hot = entry.state == ArtState::Hover || entry.state == ArtState::Pressed;
+    const bool pressed = entry.state == ArtState::Pressed;
+    QLinearGradient ground(area.topLeft(), area.bottomLeft());
+    ground.setColorAt(0.0, pressed ? kGraphiteTop.lighter(150) : kGraphiteTop);
+    ground.setColorAt(1.0, pressed ? kGraphiteBottom.lighter(150) : kGraphiteBottom);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ground);
+    painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), kCornerRadius, kCornerRadius);
+
+    const double w = area.width();
+    const double h = area.height();
+    const QRectF body(area.left() + w * 0.29, area.top() + h * 0.08, w * 0.42, h * 0.84);
+    // Wheels first, so the body covers their inner halves.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x14, 0x17, 0x1B));
+    for (double y : {0.16, 0.70})
+        for (double x : {body.left() - w * 0.035, body.right() - w * 0.045})
+            painter.drawRoundedRect(QRectF(x, body.top() + body.height() * y, w * 0.08, body.height() * 0.15),
+                                    3, 3);
+    QPainterPath car;
+    car.addRoundedRect(body, w * 0.15, w * 0.15);
+    painter.setPen(QPen(kCaption.darker(115), 1.5));
+    painter.setBrush(QColor(0x33, 0x38, 0x40));
+    painter.drawPath(car);
+    // Windscreen and rear window.
+    painter.setBrush(QColor(0x1A, 0x1D, 0x22));
+    painter.setPen(QPen(kFrameLine.lighter(140), 1.0));
+    painter.drawRoundedRect(QRectF(body.left() + body.width() * 0.12, body.top() + body.height() * 0.20,
+                                   body.width() * 0.76, body.height() * 0.11),
+                            4, 4);
+    painter.drawRoundedRect(QRectF(body.left() + body.width() * 0.16, body.top() + body.height() * 0.66,
+                                   body.width() * 0.68, body.height() * 0.08),
+                            4, 4);
+
+    const double r = w * 0.045;
+    const auto speaker = [&](QPointF centre, const QColor& colour, double radius)
+    {
+        painter.setPen(QPen(colour.lighter(130), 1.2));
+        painter.setBrush(colour.darker(160));
+        painter.drawEllipse(centre, radius, radius);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(centre, radius * 0.45, radius * 0.45);
+    };
+    const QColor door(0x8A, 0x92, 0x9E);
+    const double left = body.left() + r * 0.2;
+    const double right = body.right() - r * 0.2;
+    speaker(QPointF(left, body.top() + body.height() * 0.40), door, r);
+    speaker(QPointF(right, body.top() + body.height() * 0.40), door, r);
+    speaker(QPointF(left, body.top() + body.height() * 0.56), door, r);
+    speaker(QPointF(right, body.top() + body.height() * 0.56), door, r);
+    // CH5 in green and CH6 in blue, the channels' own curve colours.
+    const QColor ch5(0, 255, 0);
+    const QColor ch6(0x3C, 0x6E, 0xFF);
+    const double subY = body.top() + body.height() * 0.86;
+    if (dualSub)
+    {
+        speaker(QPointF(body.center().x() - body.width() * 0.22, subY), ch5, r * 1.35);
+        speaker(QPointF(body.center().x() + body.width() * 0.22, subY), ch6, r * 1.35);
+    }
+    else
+    {
+        speaker(QPointF(body.center().x(), body.top() + body.height() * 0.12), ch5, r);
+        speaker(QPointF(body.center().x(), subY), ch6, r * 1.35);
+    }
+
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(hot ? kAccent : kFrameLine.lighter(160), 2.0));
+    painter.drawRoundedRect(area.adjusted(1.5, 1.5, -1.5, -1.5), kCornerRadius, kCornerRadius);
+}
+
+// The logo: a speaker's rings in the accent colour over the program's name on the left third,
+// the rest a plain dark area for the texts laid over it.
+void DrawLogoPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry)
+{
+    painter.fillRect(area, kGraphiteTop.darker(115));
+    const double logoWidth = std::min(area.width() * 0.34, area.height() * 0.85);
+    const QRectF logo(area.left(), area.top(), logoWidth, area.height());
+    QLinearGradient side(logo.topLeft(), logo.bottomLeft());
+    side.setColorAt(0.0, kGraphiteTop);
+    side.setColorAt(1.0, kGraphiteBottom);
+    painter.fillRect(logo, side);
+    painter.setPen(QPen(kFrameLine, 1.0));
+    painter.drawLine(QPointF(logo.right() - 0.5, logo.top()), QPointF(logo.right() - 0.5, logo.bottom()));
+
+    const QPointF centre(logo.center().x(), logo.top() + logo.height() * 0.40);
+    const double radius = logoWidth * 0.30;
+    painter.setBrush(Qt::NoBrush);
+    for (int ring = 0; ring < 3; ++ring)
+    {
+        QColor colour = kAccent;
+        colour.setAlphaF(1.0 - ring * 0.3);
+        painter.setPen(QPen(colour, 2.0));
+        const double rr = radius * (1.0 - ring * 0.28);
+        painter.drawEllipse(centre, rr, rr);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kAccent);
+    painter.drawEllipse(centre, radius * 0.16, radius * 0.16);
+
+    const QString name = Lettering(entry, false);
+    QFont font = LetteringFont(false, 13, 700);
+    painter.setFont(font);
+    painter.setPen(kCaption);
+    painter.drawText(QRectF(logo.left(), centre.y() + radius + 6, logo.width(), 18), Qt::AlignCenter, name);
+}
+
+// The output editor's ground. Its rows are those of the editor's band columns, in pixels of the
+// picture: the band numbers, the frequency, Q and gain fields, and the gain faders with their
+// +20, 0 and -20 dB thumb positions. The lettering is the four row captions and the three scale
+// marks, drawn in the margin left of the first column.
+void DrawBandPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0.0, kGraphiteTop);
+    gradient.setColorAt(1.0, kGraphiteBottom);
+    painter.fillRect(area, gradient);
+
+    struct Row
+    {
+        double top;
+        double height;
+    };
+    constexpr Row kRows[] = {{7, 14}, {35, 16}, {61, 16}, {86, 16}};
+    constexpr double kFaderTop = 109.0;
+    constexpr double kFaderBottom = 217.0;
+    constexpr double kScaleY[] = {121.0, 165.0, 209.0}; // +20, 0, -20 dB
+    constexpr double kMargin = 56.0;
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(kOutline.red(), kOutline.green(), kOutline.blue(), 150));
+    for (const Row& row : kRows)
+        painter.drawRoundedRect(QRectF(4.0, row.top - 1.0, area.width() - 8.0, row.height + 2.0), 3.0, 3.0);
+    painter.setPen(QPen(kFrameLine, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(4.5, kFaderTop - 3.5, area.width() - 9.0, kFaderBottom - kFaderTop + 7.0),
+                            3.0, 3.0);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < 3; ++i)
+    {
+        painter.setPen(
+            QPen(i == 1 ? kFrameLine.lighter(150) : kFrameLine, 1.0, i == 1 ? Qt::SolidLine : Qt::DotLine));
+        painter.drawLine(QPointF(kMargin, kScaleY[i]), QPointF(area.width() - 8.0, kScaleY[i]));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    const QStringList captions = Lettering(entry, chinese).split(QLatin1Char('|'));
+    painter.setFont(LetteringFont(chinese, 11, 400));
+    painter.setPen(kCaption);
+    for (int i = 0; i < 4 && i < captions.size(); ++i)
+        painter.drawText(QRectF(8.0, kRows[i].top, kMargin - 10.0, kRows[i].height),
+                         Qt::AlignLeft | Qt::AlignVCenter, captions[i]);
+    painter.setFont(LetteringFont(chinese, 10, 400));
+    for (int i = 0; i < 3 && 4 + i < captions.size(); ++i)
+        painter.drawText(QRectF(8.0, kScaleY[i] - 7.0, kMargin - 12.0, 14.0),
+                         Qt::AlignRight | Qt::AlignVCenter, captions[4 + i]);
+}
+
 void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, bool chinese)
 {
     switch (entry.kind)
@@ -602,6 +861,27 @@ void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, boo
         return;
     case ArtKind::MixPanel:
         DrawMixPanel(painter, area, entry, chinese);
+        return;
+    case ArtKind::LabelledPanel:
+        DrawLabelledPanel(painter, area, entry, chinese);
+        return;
+    case ArtKind::CarCentre:
+        DrawCar(painter, area, entry, false);
+        return;
+    case ArtKind::CarDualSub:
+        DrawCar(painter, area, entry, true);
+        return;
+    case ArtKind::LogoPanel:
+        DrawLogoPanel(painter, area, entry);
+        return;
+    case ArtKind::BandPanel:
+        DrawBandPanel(painter, area, entry, chinese);
+        return;
+    case ArtKind::LabelLinesPanel:
+        DrawLabelLinesPanel(painter, area, entry, chinese);
+        return;
+    case ArtKind::CaptionPanel:
+        DrawCaptionPanel(painter, area, entry, chinese);
         return;
     }
 }

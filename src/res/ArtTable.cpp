@@ -118,21 +118,22 @@ constexpr std::array kArt{
              .english = "Connect",
              .chinese = "连接"},
 
-    // Band bypass buttons of the output editor: on (band active) and off, normal and hover.
+    // Band bypass buttons of the output editor: on (the band is bypassed, lit) and off (the band
+    // acts), normal and hover.
     ArtEntry{.id = 8832,
              .width = 40,
              .height = 18,
              .kind = ButtonFace,
              .state = Normal,
              .tone = Accent,
-             .english = "ON"},
+             .english = "BYP"},
     ArtEntry{.id = 8833,
              .width = 40,
              .height = 18,
              .kind = ButtonFace,
              .state = Hover,
              .tone = Accent,
-             .english = "ON"},
+             .english = "BYP"},
     ArtEntry{.id = 8830, .width = 40, .height = 18, .kind = ButtonFace, .state = Normal, .english = "BYP"},
     ArtEntry{.id = 8831, .width = 40, .height = 18, .kind = ButtonFace, .state = Hover, .english = "BYP"},
 

@@ -54,6 +54,7 @@ public:
     // Only a tooltip that exists takes colours.
     void SetToolTipColor(const QColor& text, const QColor& back);
     void EnableRepeat(qintptr value);
+    bool IsRepeatTimerActive() const { return m_RepeatTimer.isActive(); }
     void SetCheck(int check);
     int GetCheck() const { return m_Checked ? 1 : 0; }
     void ClearCheck();

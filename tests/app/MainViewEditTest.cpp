@@ -230,6 +230,9 @@ TEST_F(MainViewEditTest, TheInputSourceListSendsTheCodeOfItsItem)
 {
     OpenLive();
     MarkFrames();
+    // A poll reply already on its way still reports the old source and would put the list back;
+    // the replies after a reset are only counted, so the picks below stand.
+    g_StatusPollCount = 0;
     // The last item, "OTG", stands for code 6.
     Wheel(At<QWidget>(2400), 5);
     const auto written = WaitForFrame([](const SimFrame& f)

@@ -329,7 +329,7 @@ TEST_F(MainWindowTest, TheLanguageSwitchTurnsEveryTextAndPictureAndBackAgain)
     };
     const Face faces[] = {{1413, 8753, 8751}, {2065, 771, 451},   {3415, 769, 692},   {3418, 773, 696},
                           {7146, 790, 789},   {8803, 8723, 8703}, {1945, 3322, 3326}, {2331, 553, 390},
-                          {2388, 549, 430},   {1952, 937, 922},   {6704, 404, 404}};
+                          {2388, 551, 422},   {1952, 937, 922},   {6704, 404, 404}};
     const auto check = [&](bool chinese)
     {
         SCOPED_TRACE(chinese ? "Chinese" : "English");

@@ -473,7 +473,12 @@ TEST_F(ConnectionFixture, StoppingDuringASilentReadJoinsPromptly)
 {
     ConnectAndRead();
     amp.InjectFault(SimFault::Silent);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5)); // a read is waiting now
+    // A read is waiting once the silent amplifier has taken a frame it will not answer.
+    const std::size_t atFault = amp.ReceivedFrameCount();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (amp.ReceivedFrameCount() == atFault && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_GT(amp.ReceivedFrameCount(), atFault) << "the link sent nothing to the silent amplifier";
     const auto start = std::chrono::steady_clock::now();
     connection->Thread().StopCommThread();
     const auto stopped = std::chrono::steady_clock::now() - start;

@@ -34,7 +34,10 @@ Bytes Reply(int kind, int bank, int type, int channel, int code, const Bytes& pa
                0,
                static_cast<std::uint8_t>(payload.size() & 0xFF),
                static_cast<std::uint8_t>(payload.size() >> 8)};
-    f.insert(f.end(), payload.begin(), payload.end());
+    // One byte at a time: GCC 12 at -O3 takes a bulk insert of a possibly empty payload for a read
+    // past its end (-Wstringop-overread).
+    for (const std::uint8_t b : payload)
+        f.push_back(b);
     std::uint8_t check = 0;
     for (std::size_t i = 4; i < f.size(); ++i)
         check ^= f[i];

@@ -228,7 +228,7 @@ TEST_F(CurSYSDlgTest, GalleryInBothLanguages)
         g_Language = language;
         Open();
         ASSERT_TRUE(ShowActive(dlg.get()));
-        SaveToGallery(dlg.get(), language ? QStringLiteral("limiter_zh") : QStringLiteral("limiter_en"));
+        SaveToGallery(*dlg, language ? QStringLiteral("limiter_zh") : QStringLiteral("limiter_en"));
         dlg.reset();
     }
 }

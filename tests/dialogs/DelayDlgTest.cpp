@@ -617,7 +617,7 @@ TEST_F(DelayDlgTest, GalleryInBothLanguages)
         dlg->OnLinkButton(CDelayDlg::kLinkButtonId + 0);
         dlg->OnLinkButton(CDelayDlg::kLinkButtonId + 6);
         dlg->OnSpeakerButton(3103);
-        SaveToGallery(dlg.get(), language ? QStringLiteral("delay_zh") : QStringLiteral("delay_en"));
+        SaveToGallery(*dlg, language ? QStringLiteral("delay_zh") : QStringLiteral("delay_en"));
         // Every control stands on the picture: the fields on their wells, inside the window.
         for (int i = 0; i < 6; ++i)
             for (int u = 0; u < 3; ++u)

@@ -92,7 +92,7 @@ public:
         QCoreApplication::processEvents();
         const auto messages = m_Poster.Take();
         for (const auto& m : messages)
-            m_Connection->HandleMessage(m.message, m.wParam, m.lParam);
+            m_Connection->HandleMessage(m);
         return !messages.empty();
     }
 

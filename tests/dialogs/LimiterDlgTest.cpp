@@ -383,7 +383,7 @@ TEST_F(LimiterDlgTest, GalleryInBothLanguages)
         g_Language = language;
         Open();
         ASSERT_TRUE(ShowActive(dlg.get()));
-        SaveToGallery(dlg.get(), language ? QStringLiteral("mix_zh") : QStringLiteral("mix_en"));
+        SaveToGallery(*dlg, language ? QStringLiteral("mix_zh") : QStringLiteral("mix_en"));
         dlg.reset();
     }
 }

@@ -6,6 +6,7 @@
 #include "BitButton.h"
 #include "CH_Link_Dlg.h"
 #include "DataDefine.h"
+#include "DialogTestSupport.h"
 #include "FontStatic.h"
 #include "MessageRecorder.h"
 #include "UserMessages.h"
@@ -13,7 +14,6 @@
 #include "XPButton.h"
 #include "hLinkDialog.h"
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,12 +30,6 @@ const std::array<QString, 4> kJoinTexts = {
     QStringLiteral("Copy crossover and EQ"), QStringLiteral("Link output level"),
     QStringLiteral("Link only - Keep the current settings of two channels"),
     QStringLiteral("HP / LP frequency, type, slope, polarity, all 31 EQ bands")};
-
-void SaveToGallery(QWidget& widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(QAD_GALLERY_DIR));
-    widget.grab().save(QStringLiteral(QAD_GALLERY_DIR "/%1_%2.png").arg(name, g_Language ? "zh" : "en"));
-}
 
 class LinkDlgTest : public testing::Test
 {
@@ -167,7 +161,7 @@ TEST_F(LinkDlgTest, PopupTakesItsTextsAndPicturesFromTheLanguage)
         EXPECT_EQ(popup.Button(1980)->ChosenBitmapId(), language ? 904 : 905);
         EXPECT_EQ(popup.Button(1985)->ChosenBitmapId(), language ? 918 : 919);
         EXPECT_EQ(popup.Button(1977)->ChosenBitmapId(), language ? 895 : 896);
-        SaveToGallery(popup, QStringLiteral("link_popup"));
+        SaveToGallery(popup, InLanguage(QStringLiteral("link_popup")));
     }
 }
 
@@ -353,13 +347,13 @@ TEST_F(LinkDlgTest, ChineseTextsAndTitle)
     EXPECT_EQ(Text(dialog, 2600), "复制分频器和均衡器");
     EXPECT_EQ(dialog.Background(), 557);
     EXPECT_EQ(dialog.Button(CCH_Link_Dlg::kConfirmId)->CurrentBitmapId(), 566);
-    SaveToGallery(dialog, QStringLiteral("link_join"));
+    SaveToGallery(dialog, InLanguage(QStringLiteral("link_join")));
     g_Language = 0;
     CCH_Link_Dlg english;
     SetUpJoin(english, 2, 1, 0, true, 1);
     english.show();
     EXPECT_EQ(english.windowTitle(), QStringLiteral("CH3 join Link"));
-    SaveToGallery(english, QStringLiteral("link_join"));
+    SaveToGallery(english, InLanguage(QStringLiteral("link_join")));
 }
 
 TEST_F(LinkDlgTest, ConfirmingAtOnceKeepsTheOptionShownChecked)
@@ -404,7 +398,7 @@ TEST_F(LinkDlgTest, PairFormOffersTheDirectionsWithoutReferenceButtons)
     QTest::mouseClick(dialog.Button(CCH_Link_Dlg::kOptionIds[1]), Qt::LeftButton);
     QTest::mouseClick(dialog.Button(CCH_Link_Dlg::kConfirmId), Qt::LeftButton);
     EXPECT_EQ(dialog.m_nOption, 1);
-    SaveToGallery(dialog, QStringLiteral("link_pair"));
+    SaveToGallery(dialog, InLanguage(QStringLiteral("link_pair")));
 }
 
 // ---- Whole car ---------------------------------------------------------------------------------
@@ -423,7 +417,7 @@ TEST_F(LinkDlgTest, WholeCarChoiceInBothLanguages)
         EXPECT_EQ(dialog.Radio(0)->text(), language ? QStringLiteral("以CH1前左为基准?")
                                                     : QStringLiteral("CH1.Front Left  be applied?"));
         EXPECT_EQ(dialog.OkButton()->text(), language ? QStringLiteral("确定") : QStringLiteral("OK"));
-        SaveToGallery(dialog, QStringLiteral("link_all"));
+        SaveToGallery(dialog, InLanguage(QStringLiteral("link_all")));
         QTest::mouseClick(dialog.Radio(4), Qt::LeftButton);
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -2,18 +2,17 @@
 
 // What the delay, mix-matrix and limiter window tests share: a dialog test view that also records
 // the user messages the windows post to it, the model's messages (a spin refusing a value), and
-// helpers to find a window's controls by id, type into a field and wait for the amplifier's frames.
+// helpers to type into a field and wait for the amplifier's frames.
 
+#include "DialogTestSupport.h"
 #include "DialogTestView.h"
 #include "MessageRecorder.h"
 
 #include "ArtLibrary.h"
-#include "ControlId.h"
 #include "MessageSink.h"
 #include "NumEdit.h"
 #include "UserMessage.h"
 
-#include <QDir>
 #include <QTest>
 #include <QWidget>
 
@@ -51,16 +50,6 @@ public:
     std::vector<std::string> modelMessages;
 };
 
-// A window's control by its id and class; fails the test when there is none.
-template <typename T> T* ById(QWidget* window, int id)
-{
-    for (T* child : window->findChildren<T*>())
-        if (ControlId(child) == id)
-            return child;
-    ADD_FAILURE() << "no control " << id;
-    return nullptr;
-}
-
 // Shows the window and makes it active, so that fields take the focus; what the activation set
 // off has been delivered when it returns.
 inline bool ShowActive(QWidget* window)
@@ -96,12 +85,4 @@ inline std::vector<SimFrame> OutputWrites(const DialogTestView& view, int channe
 inline int PayloadWord(const std::vector<std::uint8_t>& payload, std::size_t at)
 {
     return payload.size() < at + 2 ? -1 : payload[at] | (payload[at + 1] << 8);
-}
-
-// Writes a window's picture to the gallery the widget tests use, as name.png.
-inline void SaveToGallery(QWidget* window, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(QAD_GALLERY_DIR));
-    const QString path = QStringLiteral(QAD_GALLERY_DIR "/") + name + QStringLiteral(".png");
-    EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
 }

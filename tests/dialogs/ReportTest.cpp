@@ -1,9 +1,9 @@
 // The parameter table window, its workbook export and its printing, with real files on disk.
 
 #include "ColorListCtrl.h"
-#include "ControlId.h"
 #include "DataDefine.h"
 #include "DataViewDlg.h"
+#include "DialogTestSupport.h"
 #include "ExcelExport.h"
 #include "KVR6Doc.h"
 #include "ListCtrlPrint.h"
@@ -96,14 +96,6 @@ protected:
 
     QString Path(const QString& name) const { return m_Folder.filePath(name); }
 
-    static QPushButton* Button(CDataViewDlg& dialog, int id)
-    {
-        for (QPushButton* button : dialog.findChildren<QPushButton*>())
-            if (ControlId(button) == id)
-                return button;
-        return nullptr;
-    }
-
     CKVR6Doc m_Document;
     QTemporaryDir m_Folder;
     ScriptedFileDialogs m_Files;
@@ -148,13 +140,12 @@ TEST_F(ReportTest, OpensWithTheTableOfTheModelInTheLanguageOfTheMoment)
                 ASSERT_EQ(list->topLevelItem(r)->text(c), expected.rows[r][c])
                     << "row " << r << ", column " << c;
         EXPECT_EQ(dialog->windowTitle(), language ? QStringLiteral("参数值显示") : QStringLiteral("Report"));
-        EXPECT_EQ(Button(*dialog, CDataViewDlg::kPrintButtonId)->text(),
+        EXPECT_EQ(Child<QPushButton>(*dialog, CDataViewDlg::kPrintButtonId)->text(),
                   language ? QStringLiteral("打印") : QStringLiteral("Print"));
-        EXPECT_EQ(Button(*dialog, CDataViewDlg::kExportButtonId)->text(),
+        EXPECT_EQ(Child<QPushButton>(*dialog, CDataViewDlg::kExportButtonId)->text(),
                   language ? QStringLiteral("导出Excel") : QStringLiteral("Export Excel"));
 
-        QDir().mkpath(QStringLiteral(QAD_GALLERY_DIR));
-        dialog->grab().save(QStringLiteral(QAD_GALLERY_DIR "/report_%1.png").arg(language ? "zh" : "en"));
+        SaveToGallery(*dialog, language ? QStringLiteral("report_zh") : QStringLiteral("report_en"));
     }
 }
 
@@ -170,7 +161,7 @@ TEST_F(ReportTest, ExportWritesTheTableAsAWorkbookNamedByTheUser)
     g_Language = 1;
     auto dialog = Open();
     m_Files.Answer({Path(QStringLiteral("car/tuning"))});
-    QTest::mouseClick(Button(*dialog, CDataViewDlg::kExportButtonId), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(*dialog, CDataViewDlg::kExportButtonId), Qt::LeftButton);
 
     ASSERT_EQ(m_Files.requests.size(), 1u);
     const FileDialogPort::Request& asked = m_Files.requests.front();
@@ -281,7 +272,7 @@ TEST_F(ReportTest, PrintButtonPrintsTheChosenPagesOnly)
     PdfPrintDialog printDialog(pdf);
     printDialog.from = 2;
     printDialog.to = 2;
-    QTest::mouseClick(Button(*dialog, CDataViewDlg::kPrintButtonId), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(*dialog, CDataViewDlg::kPrintButtonId), Qt::LeftButton);
     EXPECT_EQ(printDialog.runs, 1);
     EXPECT_EQ(PdfPages(pdf), 1);
 

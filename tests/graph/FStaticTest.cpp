@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -311,8 +312,11 @@ struct AxisTextRow
     int y;
 };
 
-// Axis texts are drawn with their boxes' top left corners where they belong: the ink of each starts
-// where the font puts a glyph's ink in a box at that corner, in the axis colour.
+// Axis texts are drawn with their boxes' top left corners where they belong, in the axis colour.
+// What the rasteriser makes of a glyph differs between machines (hinting, anti-aliasing, font
+// version), so the test asks what a user sees: ink where the font puts the text's ink, and every
+// pixel of it the axis grey blended towards the background, none brighter, some of it clearly
+// visible.
 TEST_F(FStaticTest, AxisTextsSitAtTheirPlacesInTheAxisColour)
 {
     // Band 1's marker sits on the 0 dB row at 20 Hz, over the "0dB" text: move it away.
@@ -324,6 +328,9 @@ TEST_F(FStaticTest, AxisTextsSitAtTheirPlacesInTheAxisColour)
         {"-5", 6, 188},    {"-10", 6, 225},  {"-15", 6, 262},   {"-20", 6, 300},   {"20", 30, 310},
         {"100", 191, 310}, {"1K", 431, 310}, {"10K", 667, 310}, {"20K", 734, 310},
     };
+    constexpr int kHueTolerance = 8;         // how far from grey an anti-aliased edge may stray
+    constexpr int kPlaceTolerance = 2;       // pixels the ink's box may move with the rasteriser
+    constexpr int kVisible = (10 + 100) / 2; // the strongest pixel at least half way to the grey
     const QImage shot = Shot();
     const QFontMetrics metrics(graph->font());
     for (const AxisTextRow& row : rows)
@@ -331,27 +338,36 @@ TEST_F(FStaticTest, AxisTextsSitAtTheirPlacesInTheAxisColour)
         SCOPED_TRACE(row.text);
         const QRect ink = metrics.tightBoundingRect(QString::fromLatin1(row.text))
                               .translated(row.x, row.y + metrics.ascent());
-        // The axis texts are grey on the background, anti-aliased towards it; the grid's last line
-        // along the plot's bottom edge is not grey, so it does not count as ink.
-        const QRect window = ink.adjusted(-3, -3, 3, 3).intersected(QRect(0, 0, kWidth, kHeight));
+        const QRect window = ink.adjusted(-4, -4, 4, 4).intersected(QRect(0, 0, kWidth, kHeight));
         QRect found;
-        int exact = 0;
+        int pixels = 0;
+        int strongest = 0;
         for (int y = window.top(); y <= window.bottom(); ++y)
         {
             for (int x = window.left(); x <= window.right(); ++x)
             {
                 const QColor p = shot.pixelColor(x, y);
-                if (p == kBackground || p.red() != p.green() || p.green() != p.blue())
+                // The grid is drawn without anti-aliasing in its own colour; it is not text.
+                if (p == kBackground || p == kGrid)
                     continue;
-                EXPECT_LE(p.red(), 100) << x << "," << y;
+                const int low = std::min({p.red(), p.green(), p.blue()});
+                const int high = std::max({p.red(), p.green(), p.blue()});
+                EXPECT_LE(high - low, kHueTolerance) << "not the axis grey at " << x << "," << y;
+                EXPECT_LE(high, kAxisText.red() + kHueTolerance)
+                    << "brighter than the axis grey at " << x << "," << y;
+                EXPECT_GE(low, kBackground.red() - kHueTolerance) << x << "," << y;
                 found |= QRect(x, y, 1, 1);
-                exact += p == kAxisText ? 1 : 0;
+                ++pixels;
+                strongest = std::max(strongest, high);
             }
         }
-        ASSERT_FALSE(found.isEmpty());
-        EXPECT_NEAR(found.left(), ink.left(), 1);
-        EXPECT_NEAR(found.top(), ink.top(), 1);
-        EXPECT_GT(exact, 0);
+        ASSERT_FALSE(found.isEmpty()) << "no ink";
+        EXPECT_NEAR(found.left(), ink.left(), kPlaceTolerance);
+        EXPECT_NEAR(found.top(), ink.top(), kPlaceTolerance);
+        EXPECT_NEAR(found.right(), ink.right(), kPlaceTolerance);
+        EXPECT_NEAR(found.bottom(), ink.bottom(), kPlaceTolerance);
+        EXPECT_GE(pixels, 2 * static_cast<int>(std::strlen(row.text)));
+        EXPECT_GE(strongest, kVisible);
     }
 }
 
@@ -398,7 +414,8 @@ TEST_F(FStaticTest, HighlightedBandLabelIsWhiteAndCentredInItsRectangle)
                     continue;
                 ink |= QRect(x, y, 1, 1);
                 inside += label.contains(x, y) ? 1 : 0;
-                white += p == QColor(Qt::white) ? 1 : 0;
+                // Near white: how much of a stem is fully covered depends on the rasteriser.
+                white += std::min({p.red(), p.green(), p.blue()}) >= 224 ? 1 : 0;
             }
         }
         if (!row.shown)

@@ -197,7 +197,7 @@ TEST(NumEditSilentReading, EveryShownValueReadsBackToItself)
 TEST(NumEditFormatLocale, TextsAndReadingsIgnoreAGermanLocale)
 {
     GermanLocale german;
-    ASSERT_TRUE(german.Active());
+    ASSERT_TRUE(german.Active()) << GermanLocale::kMissing;
     EXPECT_EQ(kEqGain.Show(203), std::optional<std::string>("0.3"));
     EXPECT_EQ(kDelayMs.Show(24), std::optional<std::string>("0.500"));
     EXPECT_EQ(kQ.Show(15), std::optional<std::string>("7.233"));

@@ -296,7 +296,7 @@ TEST_F(NumEditTest, OutOfRangeValueIsIgnoredAndSetRangeKeepsTheOldText)
 TEST_F(NumEditTest, TextsKeepTheDecimalPointUnderAGermanLocale)
 {
     GermanLocale german;
-    ASSERT_TRUE(german.Active());
+    ASSERT_TRUE(german.Active()) << GermanLocale::kMissing;
     Field(NUMMODE_SCALED, 0, 400, 203, 0.1, 20.0);
     EXPECT_EQ(Text(), "0.3");
     TypeInto("1.5");

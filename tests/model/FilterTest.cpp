@@ -476,7 +476,7 @@ TEST_F(FilterTest, GraphLabels)
 TEST_F(FilterTest, TextsIgnoreTheUserLocale)
 {
     GermanLocale german;
-    ASSERT_TRUE(german.Active()) << "a German locale must be available to this test";
+    ASSERT_TRUE(german.Active()) << GermanLocale::kMissing;
     CFilter f;
     f.SetGainStep(263);
     f.SetBandwidthStep(14);

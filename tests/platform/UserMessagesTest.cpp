@@ -1,4 +1,5 @@
 #include "UserMessages.h"
+#include "ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KnownNumber{UM_DELAY_WINDOW_CLOSED, 0x531}, KnownNumber{UM_DELAY_CHANGED, 0x535},
                     KnownNumber{UM_LINK_SPARE, 0x536}, KnownNumber{UM_TRANSFER_DONE, 0x496},
                     KnownNumber{UM_UPGRADE_STATUS, 0x497}, KnownNumber{UM_LINK_ERROR, 0x49A},
-                    KnownNumber{UM_IDENTITY_RECEIVED, 0x4A1}, KnownNumber{UM_PARAM_RECEIVED, 0x46E}));
+                    KnownNumber{UM_IDENTITY_RECEIVED, 0x4A1}, KnownNumber{UM_PARAM_RECEIVED, 0x46E}),
+    NameBy([](const KnownNumber& k) { return std::string(k.message.name); }));
 
 } // namespace

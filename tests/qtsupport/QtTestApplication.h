@@ -3,6 +3,10 @@
 // The QApplication of a widget test program, made before the first test and kept to the end.
 // Register it once per test program:
 //   static auto* const kApp = testing::AddGlobalTestEnvironment(new QtTestApplication);
+// It also releases, after every test, whatever mouse button, modifier, grab or popup the test left
+// behind, so that no test depends on the one before it.
+
+#include "InputState.h"
 
 #include <QApplication>
 
@@ -19,6 +23,7 @@ public:
         static char name[] = "qad-tests";
         static char* argv[] = {name, nullptr};
         m_App = std::make_unique<QApplication>(argc, argv);
+        testing::UnitTest::GetInstance()->listeners().Append(new ReleaseHeldInputAfterEachTest);
     }
     void TearDown() override { m_App.reset(); }
 

@@ -2,6 +2,7 @@
 #include "ArtPainter.h"
 #include "ArtTable.h"
 #include "ProgramFont.h"
+#include "ProgramIcon.h"
 #include "QtTestApplication.h"
 
 #include <QFontInfo>
@@ -230,6 +231,26 @@ TEST(ProgramFont, ArialIsLiberationSansAtTheCellHeight)
     EXPECT_EQ(font.weight(), QFont::Bold);
     EXPECT_EQ(ProgramFont::Arial(-12).pixelSize(), 12);
     EXPECT_EQ(QFontInfo(ProgramFont::Chinese(12)).family(), QStringLiteral("WenQuanYi Micro Hei"));
+}
+
+// The icon of the desktop entry and the window: at every size a tile on a transparent ground, in
+// the art's graphite with the accent curve, the same pixels each time.
+TEST(ProgramIconTest, IsAGraphiteTileWithTheAccentCurveAtEverySize)
+{
+    for (int size : {32, 48, 256})
+    {
+        SCOPED_TRACE(size);
+        const QImage icon = ProgramIcon::Render(size);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "the corners are transparent";
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size - size / 16)), 255);
+        EXPECT_EQ(icon, ProgramIcon::Render(size));
+        int accent = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                accent += icon.pixelColor(x, y) == QColor(0x4F, 0xA3, 0xFF) ? 1 : 0;
+        EXPECT_GE(accent, size / 4);
+    }
 }
 
 } // namespace

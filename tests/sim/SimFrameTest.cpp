@@ -15,35 +15,49 @@ struct Literal
     Bytes bytes;
 };
 
+// A frame's fields, set one by one: GCC 12 at -O3 loses track of the vector inside a braced
+// aggregate in a long list of them and reports its clean-up as uninitialised
+// (-Wmaybe-uninitialized).
+SimFrame Fields(std::uint8_t kind, std::uint8_t bank, std::uint8_t type, std::uint8_t channel,
+                std::uint8_t code, Bytes payload)
+{
+    SimFrame frame;
+    frame.kind = kind;
+    frame.deviceId = 1;
+    frame.bank = bank;
+    frame.type = type;
+    frame.channel = channel;
+    frame.code = code;
+    frame.link = 0;
+    frame.payload = std::move(payload);
+    return frame;
+}
+
 const std::vector<Literal>& Literals()
 {
     static const std::vector<Literal> literals = {
-        {"status poll",
-         {0xB4, 1, 0, 4, 3, 0, 0, kZeros8},
+        {"status poll", Fields(0xB4, 0, 4, 3, 0, kZeros8),
          Cat({{0xA2, 0xA2, 0xA2, 0xA3, 0xB4, 0x01, 0x00, 0x04, 0x03, 0x00, 0x00, 0x00, 0x08, 0x00},
               kZeros8,
               {0xBA, 0xAA}})},
-        {"identity request",
-         {0xB4, 1, 0, 4, 0x88, 0, 0, kZeros8},
+        {"identity request", Fields(0xB4, 0, 4, 0x88, 0, kZeros8),
          Cat({{0xA2, 0xA2, 0xA2, 0xA3, 0xB4, 0x01, 0x00, 0x04, 0x88, 0x00, 0x00, 0x00, 0x08, 0x00},
               kZeros8,
               {0x31, 0xAA}})},
-        {"factory reset",
-         {0xB3, 1, 0, 4, 0x89, 0, 0, Bytes(7, 0)},
+        {"factory reset", Fields(0xB3, 0, 4, 0x89, 0, Bytes(7, 0)),
          Cat({{0xA2, 0xA2, 0xA2, 0xA3, 0xB3, 0x01, 0x00, 0x04, 0x89, 0x00, 0x00, 0x00, 0x07, 0x00},
               Bytes(7, 0),
               {0x38, 0xAA}})},
-        {"output 5 of preset 3",
-         {0xB4, 1, 3, 3, 5, 0, 0, kZeros8},
+        {"output 5 of preset 3", Fields(0xB4, 3, 3, 5, 0, kZeros8),
          Cat({{0xA2, 0xA2, 0xA2, 0xA3, 0xB4, 0x01, 0x03, 0x03, 0x05, 0x00, 0x00, 0x00, 0x08, 0x00},
               kZeros8,
               {0xB8, 0xAA}})},
         {"status reply",
-         {0x66, 1, 0, 4, 3, 0, 0, {0x3C, 0x01, 0x00}},
+         Fields(0x66, 0, 4, 3, 0, {0x3C, 0x01, 0x00}),
          {0xA2, 0xA2, 0xA2, 0xA3, 0x66, 0x01, 0x00, 0x04, 0x03, 0x00, 0x00, 0x00, 0x03, 0x00, 0x3C, 0x01,
           0x00, 0x5E, 0xAA}},
         {"acknowledgement of output 2 slot 31",
-         {0x64, 1, 0, 3, 2, 31, 0, {}},
+         Fields(0x64, 0, 3, 2, 31, {}),
          {0xA2, 0xA2, 0xA2, 0xA3, 0x64, 0x01, 0x00, 0x03, 0x02, 0x1F, 0x00, 0x00, 0x00, 0x00, 0x7B, 0xAA}},
     };
     return literals;

@@ -1,5 +1,6 @@
 #include "BitButton.h"
 #include "ArtLibrary.h"
+#include "ParamName.h"
 #include "PresetSlotTargets.h"
 #include "WidgetTest.h"
 
@@ -78,7 +79,14 @@ INSTANTIATE_TEST_SUITE_P(EveryState, BitButtonLook,
                                          LookCase{true, true, false, false, kCheckedHover},
                                          LookCase{true, true, true, false, kCheckedDown},
                                          LookCase{true, false, true, false, kCheckedNormal},
-                                         LookCase{true, false, false, true, kAlternateChecked}));
+                                         LookCase{true, false, false, true, kAlternateChecked}),
+                         NameBy(
+                             [](const LookCase& c)
+                             {
+                                 return std::string(c.checked ? "Checked" : "Unchecked") +
+                                        (c.hover ? "_Hover" : "") + (c.down ? "_Down" : "") +
+                                        (c.alternate ? "_Alternate" : "");
+                             }));
 
 TEST_F(BitButtonTest, DisabledShowsTheDisabledPictureOfItsCheckState)
 {
@@ -181,7 +189,13 @@ INSTANTIATE_TEST_SUITE_P(SlotIds, PresetSlotMenu,
                                          SlotCase{2419, 1}, SlotCase{2420, 2}, SlotCase{2421, 3},
                                          SlotCase{2422, 4}, SlotCase{2423, 5}, SlotCase{2424, 6},
                                          SlotCase{2400, 0}, SlotCase{2407, 0}, SlotCase{2418, 0},
-                                         SlotCase{2425, 0}, SlotCase{2388, 0}));
+                                         SlotCase{2425, 0}, SlotCase{2388, 0}),
+                         NameBy(
+                             [](const SlotCase& c)
+                             {
+                                 return "Control" + std::to_string(c.controlId) +
+                                        (c.slot ? "_Slot" + std::to_string(c.slot) : std::string("_NoSlot"));
+                             }));
 
 TEST_F(BitButtonTest, ARightClickPostsOnlyToTheDialogsThatAreOpen)
 {

@@ -1,8 +1,10 @@
 #include "BtnPng.h"
 #include "ArtLibrary.h"
 #include "LanguageSource.h"
+#include "ParamName.h"
 #include "WidgetTest.h"
 
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -85,7 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PngCase{true, true, true, false, CBtnPng::kCheckedHover, kCheckedHover},
                     PngCase{true, true, true, true, CBtnPng::kCheckedDown, kCheckedDown},
                     PngCase{false, false, false, false, CBtnPng::kDisabledUnchecked, kDisabled},
-                    PngCase{false, true, false, false, CBtnPng::kDisabledChecked, kDisabledChecked}));
+                    PngCase{false, true, false, false, CBtnPng::kDisabledChecked, kDisabledChecked}),
+    NameBy(
+        [](const PngCase& c)
+        {
+            return std::string(c.enabled ? "" : "Disabled_") + (c.checked ? "Checked" : "Unchecked") +
+                   (c.hover ? "_Hover" : "") + (c.down ? "_Down" : "");
+        }));
 
 TEST_F(BtnPngTest, TakesTheSizeOfTheNormalPictureWhateverItsOwn)
 {
@@ -147,9 +155,16 @@ TEST_F(BtnPngTest, TheChineseSetShowsAtTheNextPaintWithoutReloading)
 TEST_F(BtnPngTest, HoverBeginsOnlyWhenThePointerRests)
 {
     CBtnPng* button = MakeButton();
-    HoverOver(button);
+    // The move itself only starts the hover timer: delivered alone, without the event loop (whose
+    // timers may already be due on a loaded machine), it leaves the button not hovering.
+    const QPoint at(3, 3);
+    QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(button, &move);
     EXPECT_FALSE(button->IsHovering());
     EXPECT_TRUE(QTest::qWaitFor([button] { return button->IsHovering(); }, 5000));
+    // Leaving ends the hover at once; the pointer first really comes in, so that it can leave.
+    Rest(button);
     MoveAwayFrom(button);
     EXPECT_FALSE(button->IsHovering());
 }

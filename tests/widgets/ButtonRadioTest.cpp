@@ -35,7 +35,7 @@ TEST_F(ButtonRadioTest, TheTextTakesTheOwnersColourAtTheNextPaint)
     EXPECT_EQ(InkCount(Grab(radio), green), 0);
     radio->SetTextColor(green);
     EXPECT_EQ(radio->GetTextColor(), green);
-    EXPECT_GT(InkCount(Grab(radio), green), 0);
+    EXPECT_GT(TextInk(Grab(radio), green), 0);
 }
 
 TEST_F(ButtonRadioTest, RadiosOfOneParentAreExclusiveCheckBoxesAreNot)

@@ -191,7 +191,7 @@ TEST_F(DropBtnTest, CaptionIsLeftAlignedAndEndsInAnEllipsis)
         // Inside the frame, from the left edge up to the arrow, the button shows just that text.
         const QRect compared(1, 1, caption.right() + 5, kButtonSize.height() - 2);
         EXPECT_EQ(shot.copy(compared), expected.copy(compared)) << c.text;
-        EXPECT_GT(InkCount(shot.copy(caption), kGreen), 0) << c.text;
+        EXPECT_GT(TextInk(shot.copy(caption), kGreen), 0) << c.text;
         // Left-aligned: the text starts at the left inset whatever its length.
         int firstInk = -1;
         for (int x = 1; x < shot.width() && firstInk < 0; ++x)
@@ -252,7 +252,7 @@ TEST_F(DropBtnTest, PickShowsTheEntryCommitsItAndPostsNotifyIdAndIndex)
     EXPECT_FALSE(button->Popup()->isVisible());
     EXPECT_EQ(button->text(), QStringLiteral("inch"));
     EXPECT_EQ(button->List()->GetCommittedSel(), 2);
-    EXPECT_GT(InkCount(Grab(button).copy(button->CaptionRect()), kGreen), 0);
+    EXPECT_GT(TextInk(Grab(button).copy(button->CaptionRect()), kGreen), 0);
     QCoreApplication::processEvents();
     const auto messages = HostMessages("UM_LIST_SELECT");
     ASSERT_EQ(messages.size(), 1U);

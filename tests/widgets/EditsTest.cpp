@@ -1,4 +1,5 @@
 #include "ChEnEdit.h"
+#include "ParamName.h"
 #include "PassWordEdit.h"
 #include "SN_Edit.h"
 #include "WidgetTest.h"
@@ -68,7 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ChEnEditTyping,
     testing::Values(TypedCase{"ab", true, "中", "ab中"}, TypedCase{"abc", true, "中", "abc 中"},
                     TypedCase{"中", true, "文", "中文"}, TypedCase{"a中", true, "x", "a中x"},
-                    TypedCase{"abc", false, "中", "abc"}, TypedCase{"abc", false, "d", "abcd"}));
+                    TypedCase{"abc", false, "中", "abc"}, TypedCase{"abc", false, "d", "abcd"}),
+    NameBy(
+        [](const TypedCase& c)
+        {
+            return ParamName(c.before) + (c.doubleByte ? "_DoubleByte" : "_SingleByte") + "_Types_" +
+                   ParamName(c.typed);
+        }));
 
 TEST_F(EditsTest, ChEnEditLeavingMovesOddDoubleBytesOn)
 {

@@ -44,7 +44,7 @@ TEST_F(GroupBoxTest, ACentredTitleBreaksTheTopLineExactlyUnderIt)
         EXPECT_TRUE(IsLine(image, x, y, first)) << "x " << x;
     for (int x = gapLeft + 1; x < gapRight; ++x)
         EXPECT_FALSE(IsLine(image, x, y, first)) << "x " << x;
-    EXPECT_GT(InkCount(image, QColor(255, 255, 0)), 0);
+    EXPECT_GT(TextInk(image, QColor(255, 255, 0)), 0);
 }
 
 TEST_F(GroupBoxTest, LeftAndRightTitlesSitAtTheirInset)

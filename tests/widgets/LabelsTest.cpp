@@ -1,6 +1,7 @@
 #include "FontStatic.h"
 #include "HyLink.h"
 #include "MuteStatic.h"
+#include "ParamName.h"
 #include "TransparentStatic.h"
 #include "WidgetTest.h"
 
@@ -74,7 +75,17 @@ INSTANTIATE_TEST_SUITE_P(Bits, FontStaticAlignment,
                          testing::Values(AlignCase{0x00, Qt::AlignHCenter}, AlignCase{0x20, Qt::AlignHCenter},
                                          AlignCase{0x20 | 0x40, Qt::AlignHCenter},
                                          AlignCase{0x40, Qt::AlignLeft}, AlignCase{0x80, Qt::AlignRight},
-                                         AlignCase{0x80 | 0x40, Qt::AlignRight}));
+                                         AlignCase{0x80 | 0x40, Qt::AlignRight}),
+                         NameBy(
+                             [](const AlignCase& c)
+                             {
+                                 char bits[8];
+                                 std::snprintf(bits, sizeof bits, "%02X", c.flags);
+                                 const char* align = c.expected == Qt::AlignLeft    ? "Left"
+                                                     : c.expected == Qt::AlignRight ? "Right"
+                                                                                    : "Centre";
+                                 return std::string("Flags") + bits + "_" + align;
+                             }));
 
 TEST_F(LabelsTest, FontStaticAlignLeftWinsOverARightStyle)
 {
@@ -184,7 +195,32 @@ INSTANTIATE_TEST_SUITE_P(
                     StyleCase{SS_PATHELLIPSIS, {Qt::AlignLeft, false, false, true, Qt::ElideMiddle}},
                     StyleCase{SS_WORDELLIPSIS, {Qt::AlignLeft, false, false, true, Qt::ElideRight}},
                     StyleCase{SS_CENTER | SS_CENTERIMAGE,
-                              {Qt::AlignHCenter, true, false, true, Qt::ElideNone}}));
+                              {Qt::AlignHCenter, true, false, true, Qt::ElideNone}}),
+    NameBy(
+        [](const StyleCase& c)
+        {
+            // The style's value parts by name; the ellipsis and no-wrap values are not single bits.
+            const struct
+            {
+                unsigned mask;
+                unsigned value;
+                const char* name;
+            } parts[] = {
+                {0xC, SS_LEFTNOWORDWRAP, "LeftNoWordWrap"},
+                {0xF, SS_CENTER, "Center"},
+                {0xF, SS_RIGHT, "Right"},
+                {SS_CENTERIMAGE, SS_CENTERIMAGE, "CenterImage"},
+                {SS_NOPREFIX, SS_NOPREFIX, "NoPrefix"},
+                {0xC000, SS_ENDELLIPSIS, "EndEllipsis"},
+                {0xC000, SS_PATHELLIPSIS, "PathEllipsis"},
+                {0xC000, SS_WORDELLIPSIS, "WordEllipsis"},
+            };
+            std::string name;
+            for (const auto& part : parts)
+                if ((c.style & part.mask) == part.value)
+                    name += std::string(name.empty() ? "" : "_") + part.name;
+            return name.empty() ? std::string("Plain") : name;
+        }));
 
 TEST_F(LabelsTest, TransparentStaticWrapsUnlessToldNotTo)
 {
@@ -279,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UrlCase{" HTTPS://Example.com ", true}, UrlCase{"www.example.com", false},
                     UrlCase{"file:///etc/passwd", false}, UrlCase{"ftp://example.com", false},
                     UrlCase{"mailto:someone@example.com", false}, UrlCase{"javascript:alert(1)", false},
-                    UrlCase{"/usr/bin/xterm", false}, UrlCase{"http://", false}, UrlCase{"", false}));
+                    UrlCase{"/usr/bin/xterm", false}, UrlCase{"http://", false}, UrlCase{"", false}),
+    NameBy([](const UrlCase& c) { return ParamName(c.text) + (c.opens ? "_Opens" : "_Refused"); }));
 
 // Stands in for the desktop's handler of a URL scheme.
 class UrlCatcher : public QObject

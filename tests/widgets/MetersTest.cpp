@@ -2,6 +2,7 @@
 #include "GradientProgressCtrl.h"
 #include "LanguageSource.h"
 #include "MyProgressCtrl.h"
+#include "ParamName.h"
 #include "SLamp.h"
 #include "WidgetTest.h"
 
@@ -62,7 +63,13 @@ TEST_P(LampLevels, A72PixelLampLightsItsColumns)
 
 INSTANTIATE_TEST_SUITE_P(Levels, LampLevels,
                          testing::Values(LampCase{10, 12}, LampCase{40, 71}, LampCase{55, 71}, LampCase{4, 0},
-                                         LampCase{1, 0}, LampCase{3, 0}, LampCase{0, 0}, LampCase{-7, 0}));
+                                         LampCase{1, 0}, LampCase{3, 0}, LampCase{0, 0}, LampCase{-7, 0}),
+                         NameBy(
+                             [](const LampCase& c)
+                             {
+                                 return std::string(c.level < 0 ? "LevelMinus" : "Level") +
+                                        std::to_string(c.level < 0 ? -c.level : c.level);
+                             }));
 
 TEST_F(MetersTest, TheLevelIsHeldBetween4And40ButThePeakIsNot)
 {
@@ -216,7 +223,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{0, 100, 100, false, "Complete 100 %"},
                     TextCase{0, 100, 5, false, "Complete   5 %"}, TextCase{0, 3, 1, false, "Complete  33 %"},
                     TextCase{0, 3, 2, false, "Complete  67 %"}, TextCase{10, 30, 20, false, "Complete  50 %"},
-                    TextCase{0, 42, 42, true, "已完成 100 %"}, TextCase{0, 100, 0, true, "已完成   0 %"}));
+                    TextCase{0, 42, 42, true, "已完成 100 %"}, TextCase{0, 100, 0, true, "已完成   0 %"}),
+    NameBy(
+        [](const TextCase& c)
+        {
+            return "From" + std::to_string(c.lower) + "To" + std::to_string(c.upper) + "At" +
+                   std::to_string(c.position) + (c.chinese ? "_Chinese" : "_English");
+        }));
 
 TEST_F(MetersTest, GradientBarFillFollowsTheSpanFromTheLowerBound)
 {

@@ -96,12 +96,12 @@ TEST_F(SkinButtonTest, WithoutSkinShowsFaceAndCaptionColours)
     const QColor face = button->palette().color(QPalette::Button);
     QImage shot = Grab(button);
     EXPECT_EQ(QColor(shot.pixel(45, 4)), face);
-    EXPECT_GT(InkCount(shot, QColor(0, 0, 0)), 0);
+    EXPECT_GT(TextInk(shot, QColor(0, 0, 0)), 0);
     EXPECT_EQ(InkCount(shot, QColor(255, 0, 0)), 0);
     HoverOver(button);
     shot = Grab(button);
     EXPECT_TRUE(button->IsHovering());
-    EXPECT_GT(InkCount(shot, QColor(255, 0, 0)), 0);
+    EXPECT_GT(TextInk(shot, QColor(255, 0, 0)), 0);
 }
 
 TEST_F(SkinButtonTest, PressMovesTheCaptionDownRight)
@@ -111,15 +111,18 @@ TEST_F(SkinButtonTest, PressMovesTheCaptionDownRight)
     const QImage rest = Grab(button);
     button->setDown(true);
     const QImage pressed = Grab(button);
+    // The first pixel of caption ink (text colour within TextInk's tolerance), row by row.
     auto firstInk = [](const QImage& image, const QColor& colour)
     {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (QColor(image.pixel(x, y)) == colour)
+                if (TextInk(image.copy(x, y, 1, 1), colour) == 1)
                     return QPoint(x, y);
         return QPoint(-1, -1);
     };
-    EXPECT_EQ(firstInk(pressed, QColor(0, 0, 255)), firstInk(rest, QColor(0, 0, 255)) + QPoint(1, 1));
+    const QPoint atRest = firstInk(rest, QColor(0, 0, 255));
+    ASSERT_NE(atRest, QPoint(-1, -1)) << "no caption ink";
+    EXPECT_EQ(firstInk(pressed, QColor(0, 0, 255)), atRest + QPoint(1, 1));
 }
 
 TEST_F(SkinButtonTest, ReleasingOutsideSendsNoClick)
@@ -194,8 +197,10 @@ TEST_F(SkinButtonTest, HeldRepeatingButtonPostsIdAndValue)
     ASSERT_GE(repeats.size(), 2U);
     EXPECT_EQ(repeats[0].wParam, 1234U);
     EXPECT_EQ(repeats[0].lParam, 77);
+    // The release stopped the timer, so nothing still queued or to come repeats.
     const std::size_t count = host.messages.size();
-    QTest::qWait(450);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(button->IsRepeatTimerActive());
     EXPECT_EQ(host.messages.size(), count);
 }
 
@@ -291,7 +296,7 @@ TEST_F(SkinButtonTest, EachButtonShowsItsTooltipInItsOwnColours)
         EXPECT_EQ(QColor(tip.pixel(1, 1)), c.back) << c.name;
         EXPECT_EQ(QColor(tip.pixel(tip.width() - 2, tip.height() - 2)), c.back) << c.name;
         const QImage inside = tip.copy(tip.rect().adjusted(1, 1, -1, -1));
-        EXPECT_GT(InkCount(inside, c.text), 0) << c.name;
+        EXPECT_GT(TextInk(inside, c.text), 0) << c.name;
         const TipCase& other = cases[1 - i];
         EXPECT_EQ(InkCount(tip, other.back), 0) << c.name;
     }

@@ -117,7 +117,7 @@ TEST_F(TabCtrlTest, UnselectedTabsRunFromBlueToTheDarkenedBackground)
     const int step = 2 * (kUnselectedBottom.red() - kUnselectedTop.red()) / tab.height() + 1;
     EXPECT_TRUE(Near(At(shot, x, tab.bottom()), kUnselectedBottom, step))
         << At(shot, x, tab.bottom()).name().toStdString();
-    EXPECT_GT(InkCount(shot.copy(tab), QColor(229, 229, 229)), 0);
+    EXPECT_GT(TextInk(shot.copy(tab), QColor(229, 229, 229)), 0);
 }
 
 TEST_F(TabCtrlTest, SelectedTabRunsFromBlackToTheFaceWithRedText)
@@ -130,7 +130,7 @@ TEST_F(TabCtrlTest, SelectedTabRunsFromBlackToTheFaceWithRedText)
     const int step = 2 * face.red() / tab.height() + 1;
     EXPECT_TRUE(Near(At(shot, x, tab.bottom() + 1), face, step))
         << At(shot, x, tab.bottom() + 1).name().toStdString() << face.name().toStdString();
-    EXPECT_GT(InkCount(shot.copy(tab.adjusted(0, -2, 0, 2)), QColor(229, 0, 0)), 0);
+    EXPECT_GT(TextInk(shot.copy(tab.adjusted(0, -2, 0, 2)), QColor(229, 0, 0)), 0);
 }
 
 TEST_F(TabCtrlTest, SpacerTabIsBackgroundColouredWithoutEdges)
@@ -196,7 +196,7 @@ TEST_F(TabCtrlTest, LongTextEndsInsideTheTab)
     const QImage shot = Grab(narrow);
     const QRect tab = narrow->GetItemRect(0);
     const QColor text(229, 229, 229);
-    EXPECT_GT(InkCount(shot.copy(tab), text), 0);
+    EXPECT_GT(TextInk(shot.copy(tab), text), 0);
     EXPECT_EQ(InkCount(shot.copy(QRect(tab.right() - 2, tab.top(), 3, tab.height())), text), 0);
     delete narrow;
 }

@@ -39,6 +39,8 @@ void WidgetTest::ParkPointer()
 
 void WidgetTest::TearDown()
 {
+    // Released while the host is alive, so that a control still holding the press gets its release.
+    ReleaseHeldInput(&host);
     EXPECT_EQ(ArtLibrary::MissingIds(), std::vector<int>{}) << "art ids asked for in vain";
     g_PresetLoadDlg = nullptr;
     g_PresetSaveDlg = nullptr;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 // A widget that remembers which of its parts were repainted.
 class PaintRecorder : public QWidget
 {
@@ -38,6 +40,28 @@ inline int InkCount(const QImage& image, const QColor& colour)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             count += image.pixel(x, y) == colour.rgb() ? 1 : 0;
+    return count;
+}
+
+// How many pixels of image are text ink of colour: within tolerance of it in every channel. A
+// glyph's pixels are the text colour blended towards the background, by how much depends on the
+// machine's rasteriser, so text is never looked for by its exact colour; the strongest pixels of
+// any stem are near it on every machine.
+inline int TextInk(const QImage& image, const QColor& colour, int tolerance = 48)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QColor p = image.pixelColor(x, y);
+            count += std::abs(p.red() - colour.red()) <= tolerance &&
+                             std::abs(p.green() - colour.green()) <= tolerance &&
+                             std::abs(p.blue() - colour.blue()) <= tolerance
+                         ? 1
+                         : 0;
+        }
+    }
     return count;
 }
 

@@ -2,6 +2,7 @@
 #include "ArtLibrary.h"
 #include "ControlId.h"
 #include "FontStatic.h"
+#include "ParamName.h"
 #include "WidgetTest.h"
 
 #include <QSignalSpy>
@@ -74,7 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
                     XPCase{0, false, true, false, kOffHover}, XPCase{0, false, true, true, kOffPressed},
                     // Selected shows the selected picture of the state, hovered and pressed too.
                     XPCase{1, true, false, false, kSelectedOn}, XPCase{1, true, true, false, kSelectedOn},
-                    XPCase{1, true, true, true, kSelectedOn}, XPCase{0, true, true, true, kSelectedOff}));
+                    XPCase{1, true, true, true, kSelectedOn}, XPCase{0, true, true, true, kSelectedOff}),
+    NameBy(
+        [](const XPCase& c)
+        {
+            return std::string(c.state ? "On" : "Off") + (c.selected ? "_Selected" : "") +
+                   (c.hover ? "_Hover" : "") + (c.pressed ? "_Pressed" : "");
+        }));
 
 TEST_F(XPButtonTest, ANewButtonIsOnAndTakesThePicturesSize)
 {
@@ -147,7 +154,9 @@ TEST_F(XPButtonTest, HeldItPostsRepeatsCountingFromOne)
             EXPECT_EQ(host.messages[i].wParam, 5320u);
             EXPECT_EQ(host.messages[i].lParam, static_cast<LParam>(i + 1));
         }
-        QTest::qWait(3 * CXPButton::kRepeatIntervalMs);
+        // The release stopped the timer, so nothing still queued or to come repeats.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(button->IsRepeatTimerActive());
         EXPECT_EQ(host.messages.size(), held) << "no repeat after release";
     }
 }

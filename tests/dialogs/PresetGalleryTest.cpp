@@ -1,0 +1,88 @@
+// Screenshots of every preset dialog in both languages, for a person to look at:
+// build-*/tests/dialogs/gallery/<dialog>_en.png and _zh.png.
+
+#include "PresetTestSupport.h"
+
+#include "BitButton.h"
+#include "InputSourceNameDlg.h"
+#include "NameField.h"
+#include "ProgramDlg.h"
+#include "SourceChangeDlg.h"
+#include "SourceLoadDlg.h"
+#include "SourceSaveDlg.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+namespace
+{
+using namespace presettest;
+
+class PresetGalleryTest : public PresetTest
+{
+protected:
+    static void Save(QWidget* window, const QString& name)
+    {
+        window->show();
+        QCoreApplication::processEvents();
+        const QImage image = window->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), window->size());
+        SaveToGallery(image, InLanguage(name));
+    }
+};
+
+TEST_F(PresetGalleryTest, EveryPresetDialogInBothLanguages)
+{
+    for (int language : {0, 1})
+    {
+        g_Language = language;
+        g_MsgLanguage = language;
+        PresetTestView view;
+        MakeDevicePresetsDistinct(view.amp);
+        ASSERT_TRUE(view.Connect());
+        CopyStringToField(g_PresetBanks[2].name, 16, Utf8ToGbk("现场 Live"));
+
+        CProgramDlg manager(&view);
+        manager.m_pView = &view;
+        manager.m_bConnected = 1;
+        manager.OnInitDialog();
+        manager.PresetList()->selectRow(2);
+        manager.OnClickPresetList();
+        Save(&manager, QStringLiteral("program_dlg"));
+
+        CSourceLoadDlg* load = view.PresetLoadDlg();
+        load->SetView(&view);
+        load->OnInitDialog();
+        load->PathEdit()->setText(QStringLiteral("/home/user/presets/club.dsps"));
+        Save(load, QStringLiteral("source_load_dlg"));
+        load->OnDestroy();
+        load->hide();
+
+        CSourceSaveDlg* save = view.PresetSaveDlg();
+        save->SetView(&view);
+        save->OnInitDialog();
+        save->PresetButton(2)->SetHover(true);
+        Save(save, QStringLiteral("source_save_dlg"));
+        save->OnDestroy();
+        save->hide();
+
+        std::uint8_t buffer[16] = {};
+        CopyStringToField(buffer, sizeof buffer, Utf8ToGbk(language ? "音效3" : "Source3"));
+        CInputSourceNameDlg entry(&view);
+        entry.SetBuffer(buffer);
+        entry.OnInitDialog();
+        Save(&entry, QStringLiteral("input_source_name_dlg"));
+
+        view.OnSourcePopupButton();
+        auto* popup = qobject_cast<CSourceChangeDlg*>(view.m_pSourceChangeDlg.data());
+        ASSERT_NE(popup, nullptr);
+        popup->PresetButton(2)->SetHover(true);
+        Save(popup, QStringLiteral("source_change_dlg"));
+        popup->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+} // namespace
