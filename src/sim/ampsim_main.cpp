@@ -15,10 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <string_view>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -26,15 +26,10 @@
 
 namespace
 {
-// The signal handler only writes a byte here; the loops wait on its read end.
-int g_WakeFds[2] = {-1, -1};
-
-void OnStopSignal(int)
-{
-    const char byte = 1;
-    const ssize_t ignored = write(g_WakeFds[1], &byte, 1);
-    static_cast<void>(ignored);
-}
+// The stop signals are blocked and read from this descriptor, which the loops wait on together with
+// their socket. Taking them synchronously, rather than in a handler, means no signal can slip in
+// between a check and the wait (and sanitizers that defer asynchronous signals cannot lose one).
+int g_StopFd = -1;
 
 struct Options
 {
@@ -75,14 +70,14 @@ bool ParseOptions(int argc, char** argv, Options& options)
 
 bool InstallStopHandlers()
 {
-    if (pipe(g_WakeFds) != 0)
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    if (sigprocmask(SIG_BLOCK, &stops, nullptr) != 0)
         return false;
-    fcntl(g_WakeFds[1], F_SETFL, O_NONBLOCK);
-    struct sigaction action = {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a blocked call returns so the loop notices the stop at once.
-    if (sigaction(SIGINT, &action, nullptr) != 0 || sigaction(SIGTERM, &action, nullptr) != 0)
+    g_StopFd = signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (g_StopFd < 0)
         return false;
     std::signal(SIGPIPE, SIG_IGN); // a peer that vanished shows as a failed send instead
     return true;
@@ -120,7 +115,7 @@ int ListenOn(const std::string& path)
 // Waits until `fd` is readable; false when a stop signal came first.
 bool WaitReadable(int fd)
 {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {g_WakeFds[0], POLLIN, 0}};
+    pollfd fds[2] = {{fd, POLLIN, 0}, {g_StopFd, POLLIN, 0}};
     for (;;)
     {
         const int n = poll(fds, 2, -1);
