@@ -775,11 +775,13 @@ void DrawBandPanel(QPainter& painter, const QRectF& area, const ArtEntry& entry,
         double top;
         double height;
     };
-    constexpr Row kRows[] = {{7, 14}, {35, 16}, {61, 16}, {86, 16}};
-    constexpr double kFaderTop = 109.0;
-    constexpr double kFaderBottom = 217.0;
-    constexpr double kScaleY[] = {121.0, 165.0, 209.0}; // +20, 0, -20 dB
-    constexpr double kMargin = 56.0;
+    // The rows and the fader box follow the panel's controls (its template in Arial 7: 1.25 px
+    // per dialog unit across, 1.375 down); the captions fit left of band 1 at 49 px.
+    constexpr Row kRows[] = {{5, 11}, {28, 12}, {48, 12}, {67, 12}};
+    constexpr double kFaderTop = 85.0;
+    constexpr double kFaderBottom = 193.0;
+    constexpr double kScaleY[] = {97.0, 141.0, 185.0}; // +20, 0, -20 dB
+    constexpr double kMargin = 46.0;
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(kOutline.red(), kOutline.green(), kOutline.blue(), 150));

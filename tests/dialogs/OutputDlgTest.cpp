@@ -888,19 +888,19 @@ TEST_F(OutputDlgTest, SwitchingTheLanguageKeepsTheFamilySelectionsAndSwapsTheBac
     EXPECT_EQ(panel->HpFamilyList()->itemText(0), QStringLiteral("宁克"));
     EXPECT_EQ(panel->ModeButton()->ChosenBitmapId(), 3318); // a new button is on
     // The caption column, where no control lies, is the Chinese picture's.
-    const QImage shot = panel->grab(QRect(0, 30, 50, 60)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shot = panel->grab(QRect(0, 30, 45, 60)).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage chinese = ArtLibrary::Image(COutputDlg::kBackgroundChinese)
-                               .copy(0, 30, 50, 60)
+                               .copy(0, 30, 45, 60)
                                .convertToFormat(QImage::Format_ARGB32);
     const QImage english = ArtLibrary::Image(COutputDlg::kBackgroundEnglish)
-                               .copy(0, 30, 50, 60)
+                               .copy(0, 30, 45, 60)
                                .convertToFormat(QImage::Format_ARGB32);
     ASSERT_NE(chinese, english);
     EXPECT_EQ(shot, chinese);
     g_Language = 0;
     panel->SetLanguage();
     EXPECT_EQ(panel->HpFamilyList()->currentText(), QStringLiteral("Bessel"));
-    EXPECT_EQ(panel->grab(QRect(0, 30, 50, 60)).toImage().convertToFormat(QImage::Format_ARGB32), english);
+    EXPECT_EQ(panel->grab(QRect(0, 30, 45, 60)).toImage().convertToFormat(QImage::Format_ARGB32), english);
 }
 
 } // namespace
