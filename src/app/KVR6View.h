@@ -238,6 +238,7 @@ public:
     void OnMixWindowButton();
     void OpenDelayWindow();
     void OnDataViewButton();
+    void OnSystemButton();
     CLimiterDlg* MixWindow() const { return m_pMixDlg; }
     CDelayDlg* DelayWindow() const { return m_pDelayDlg; }
     void OnMinimize();

@@ -4,6 +4,7 @@
 #include "KVR6View.h"
 
 #include "BitButton.h"
+#include "CurSYSDlg.h"
 #include "DataDefine.h"
 #include "DataViewDlg.h"
 #include "EnTabCtrl.h"
@@ -139,6 +140,14 @@ void CKVR6View::OnDataViewButton()
     dialog.exec();
 }
 
+// The limiter dialog of hidden button 8802; it writes into the model, its result means nothing.
+void CKVR6View::OnSystemButton()
+{
+    CCurSYSDlg dialog;
+    dialog.m_pData = m_pModel;
+    dialog.exec();
+}
+
 void CKVR6View::OnDelayWindowClosed()
 {
     delete m_pDelayDlg.data();
@@ -235,6 +244,7 @@ void CKVR6View::ConnectHandlers()
     onClick(kPresetPopup, [this] { OnPresetPopup(); });
     onClick(7145, [this] { OnLockButton(); });
     onClick(8801, [this] { OnProgramButton(); });
+    onClick(8802, [this] { OnSystemButton(); });
     onClick(8804, [this] { OnVersionButton(); });
     onClick(8805, [this] { OnSourcePopupButton(); });
     onClick(kClose, [this] { OnCloseButton(); });

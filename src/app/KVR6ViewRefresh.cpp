@@ -67,6 +67,11 @@ void CKVR6View::RefreshAll()
     }
 
     RefreshPositionDelays();
+    // Open editor windows show the new image too.
+    if (m_pDelayDlg)
+        m_pDelayDlg->RefreshRows();
+    if (m_pMixDlg)
+        m_pMixDlg->LoadMatrix();
     List(kSourceList)->SetCurSel(SourceCodeToIndex(g_SystemBlock[kSysInputSource]));
     OutputLoadChannel();
     XP(kCurveFirst + g_CurrentChannel)->SetState(1);
