@@ -239,6 +239,9 @@ public:
     void OpenDelayWindow();
     void OnDataViewButton();
     void OnSystemButton();
+    // The channel-type dialog (no button opens it) and what its result does.
+    void OnChannelTypeDialog();
+    void ApplyChannelTypeChoice(int result);
     CLimiterDlg* MixWindow() const { return m_pMixDlg; }
     CDelayDlg* DelayWindow() const { return m_pDelayDlg; }
     void OnMinimize();

@@ -3,6 +3,8 @@
 
 #include "KVR6View.h"
 
+#include "SPEKDlg.h"
+
 #include "BitButton.h"
 #include "DataDefine.h"
 #include "FStatic.h"
@@ -178,6 +180,36 @@ void CKVR6View::ApplySpeakerTypeDefaults(int code, int channel)
     // Both setters take the twelve levels and store their own part of them.
     out.SetMixLow(levels.data());
     out.SetMixHigh(levels.data());
+}
+
+// The channel-type dialog: its default button gives the six outputs their default speaker types
+// and routing, its empty button takes every type and all routing away, cancel changes nothing.
+// Crossovers stay as they are either way.
+void CKVR6View::OnChannelTypeDialog()
+{
+    CSPEKDlg dialog(this);
+    ApplyChannelTypeChoice(dialog.DoModal());
+}
+
+void CKVR6View::ApplyChannelTypeChoice(int result)
+{
+    static constexpr std::array<std::uint8_t, kOutputChannels> kDefaultCodes{6, 12, 15, 18, 22, 23};
+    if (result != CSPEKDlg::kDefaultButton && result != CSPEKDlg::kResultEmpty)
+        return;
+    const bool defaults = result == CSPEKDlg::kDefaultButton;
+    for (int channel = 0; channel < kOutputChannels; ++channel)
+    {
+        const std::uint8_t code = defaults ? kDefaultCodes[static_cast<std::size_t>(channel)] : 0;
+        g_SystemBlock[kSysSpeakerCodes + channel] = code;
+        std::array<std::uint8_t, SpeakerPositions::kMixInputs> levels{};
+        if (const std::optional<SpeakerPositions::CodeRow> row = SpeakerPositions::Row(code); row && defaults)
+            levels = SpeakerPositions::MixLevels(row->mix);
+        CKTV_OutData& out = *m_pModel->GetOutData(channel);
+        out.SetMixLow(levels.data());
+        out.SetMixHigh(levels.data());
+    }
+    SendCommand(SYS_SPEAKER_TYPES, 0);
+    RefreshAll();
 }
 
 // ---- Position delays ------------------------------------------------------------------------------

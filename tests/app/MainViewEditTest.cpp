@@ -17,7 +17,9 @@
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "PostUserMessage.h"
+#include "SPEKDlg.h"
 #include "SimFrame.h"
+#include "SpeakerPositions.h"
 #include "Tables.h"
 #include "UserMessages.h"
 #include "XPButton.h"
@@ -482,6 +484,66 @@ TEST_F(MainViewEditTest, EmptyAndSubwooferLoadTheirDefaultsIntoTheModel)
     for (int input = 0; input < 12; ++input)
         EXPECT_EQ(Out(1).GetMixLevel(input), centre[input]) << input;
     EXPECT_TRUE(At<QWidget>(2713)->isVisible());
+}
+
+TEST_F(MainViewEditTest, TheChannelTypeDialogRestoresOrEmptiesEveryTypeAndItsRouting)
+{
+    OpenLive();
+    const std::array<int, 6> crossovers{Out(0).GetLPFilter()->GetFreqHz(), Out(1).GetLPFilter()->GetFreqHz(),
+                                        Out(2).GetLPFilter()->GetFreqHz(), Out(3).GetLPFilter()->GetFreqHz(),
+                                        Out(4).GetLPFilter()->GetFreqHz(), Out(5).GetLPFilter()->GetFreqHz()};
+    const auto levelsOf = [this](int channel)
+    {
+        std::vector<int> levels;
+        for (int input = 0; input < 12; ++input)
+            levels.push_back(Out(channel).GetMixLevel(input));
+        return levels;
+    };
+
+    // Empty: every type and every input of the routing goes, the crossovers stay.
+    MarkFrames();
+    WhenModal(
+        [](QWidget* modal)
+        {
+            for (QWidget* child : modal->findChildren<QWidget*>())
+                if (ControlId(child) == CSPEKDlg::kEmptyButton)
+                    QTest::mouseClick(child, Qt::LeftButton);
+        });
+    view->OnChannelTypeDialog();
+    const auto emptied = WaitForSystemWrite(145);
+    ASSERT_TRUE(emptied);
+    for (int c = 0; c < 6; ++c)
+    {
+        SCOPED_TRACE("CH" + std::to_string(c + 1));
+        EXPECT_EQ(emptied->payload[static_cast<std::size_t>(c)], 0);
+        EXPECT_EQ(levelsOf(c), std::vector<int>(12, 0));
+        EXPECT_EQ(Out(c).GetLPFilter()->GetFreqHz(), crossovers[static_cast<std::size_t>(c)]);
+    }
+    ASSERT_TRUE(WaitForOutputWrite(5, kMixLow));
+
+    // Defaults: the six default types with the routing each would get from the type menu.
+    MarkFrames();
+    view->ApplyChannelTypeChoice(CSPEKDlg::kDefaultButton);
+    const auto restored = WaitForSystemWrite(145);
+    ASSERT_TRUE(restored);
+    const std::vector<std::uint8_t> codes{6, 12, 15, 18, 22, 23};
+    EXPECT_EQ(std::vector<std::uint8_t>(restored->payload.begin(), restored->payload.begin() + 6), codes);
+    for (int c = 0; c < 6; ++c)
+    {
+        SCOPED_TRACE("CH" + std::to_string(c + 1));
+        const auto row = SpeakerPositions::Row(codes[static_cast<std::size_t>(c)]);
+        ASSERT_TRUE(row);
+        const auto expected = SpeakerPositions::MixLevels(row->mix);
+        EXPECT_EQ(levelsOf(c), std::vector<int>(expected.begin(), expected.end()));
+    }
+    EXPECT_EQ(At<CBitButton>(3400)->text().toStdString(), "FL-FB") << "code 6, front left full range";
+
+    // Cancel changes nothing and sends nothing.
+    MarkFrames();
+    view->ApplyChannelTypeChoice(CSPEKDlg::kCancelButton);
+    SettleLink();
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(g_SystemBlock[kSysSpeakerCodes], 6);
 }
 
 TEST_F(MainViewEditTest, ThePositionButtonsSelectTheirChannel)
