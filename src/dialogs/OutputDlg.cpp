@@ -161,6 +161,8 @@ COutputDlg::COutputDlg(QWidget* parent) : QWidget(parent)
 {
     // The template's font, which every control without a font of its own takes.
     setFont(ProgramFont::ArialPoints(70));
+    // The panel paints every pixel of itself, so nothing beneath it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     BuildControls();
     ConnectCommands();
     hide();
