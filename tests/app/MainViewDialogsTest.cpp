@@ -225,7 +225,8 @@ TEST_F(MainViewDialogsTest, ThePresetPopupsOpenRecallsADevicePresetAndSaveStores
     EXPECT_NE(Out(0).GetGain(), 0);
     EXPECT_EQ(NameOf(g_CurrentPreset.name), liveName) << "a recall from the load dialog keeps the live name";
 
-    // Save: an edit of the live settings, stored as preset 2 under a typed name.
+    // Save: an edit of the live settings, stored as preset 2 under a typed name of the full 15
+    // characters, all of which the view shows.
     Out(1).SetDelay(777);
     SettleLink();
     menus.Pick({32828});
@@ -235,7 +236,7 @@ TEST_F(MainViewDialogsTest, ThePresetPopupsOpenRecallsADevicePresetAndSaveStores
         {
             EXPECT_EQ(view->m_nPresetDlgMode, 2);
             MarkFrames();
-            EnterName(QStringLiteral("Stage Two"));
+            EnterName(QStringLiteral("Evening Stage 2"));
             QTest::mouseClick(save.PresetButton(2), Qt::LeftButton);
             EXPECT_TRUE(WaitForFrame(
                 [](const SimFrame& f)
@@ -245,20 +246,21 @@ TEST_F(MainViewDialogsTest, ThePresetPopupsOpenRecallsADevicePresetAndSaveStores
             save.accept();
         });
     QTest::mouseClick(At<QWidget>(CKVR6View::kPresetPopup), Qt::LeftButton);
-    EXPECT_EQ(entryShown, QStringLiteral("Stage Two"));
+    EXPECT_EQ(entryShown, QStringLiteral("Evening Stage 2"));
     const std::vector<SimFrame> writes = Writes();
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes[0].type, kSystem);
     EXPECT_EQ(writes[0].channel, kSysPreset);
     const SimPresetImage device2 = amp.Image(2);
-    EXPECT_EQ(NameOf(device2.data()), "Stage Two");
+    EXPECT_EQ(NameOf(device2.data()), "Evening Stage 2");
     EXPECT_EQ(DeviceDelay(device2, 1), 777);
     for (int c : {0, 2, 3, 4, 5})
         EXPECT_EQ(DeviceDelay(device2, c), 40 * 3 + c) << "the live image as recalled, channel " << c;
-    EXPECT_EQ(NameOf(g_PresetBanks[1].name), "Stage Two");
-    EXPECT_EQ(NameOf(g_CurrentPreset.name), "Stage Two");
-    EXPECT_EQ(ShownName(), QStringLiteral("Stage Two"));
-    EXPECT_TRUE(At<CTransparentStatic>(CKVR6View::kTitleLabel)->text().endsWith(QStringLiteral("Stage Two")));
+    EXPECT_EQ(NameOf(g_PresetBanks[1].name), "Evening Stage 2");
+    EXPECT_EQ(NameOf(g_CurrentPreset.name), "Evening Stage 2");
+    EXPECT_EQ(ShownName(), QStringLiteral("Evening Stage 2"));
+    EXPECT_TRUE(
+        At<CTransparentStatic>(CKVR6View::kTitleLabel)->text().endsWith(QStringLiteral("Evening Stage 2")));
     EXPECT_EQ(amp.Image(3), device3) << "the recalled preset stays as it was";
 }
 
