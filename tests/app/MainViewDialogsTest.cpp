@@ -82,16 +82,6 @@ protected:
         MainViewFixture::TearDown();
     }
 
-    void OpenLive()
-    {
-        OpenAndRead();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        SettleLink();
-    }
-
-    CKTV_OutData& Out(int channel) { return *document->GetData().GetOutData(channel); }
-
     // Runs act on the modal dialog of type Dialog once it is the active modal window, from inside
     // its own event loop; act must end it. Gives up after ten seconds.
     template <class Dialog> void WhenModal(std::function<void(Dialog&)> act)
@@ -114,24 +104,6 @@ protected:
                              act(*dialog);
                          });
         timer->start();
-    }
-
-    // Waits until the transfer thread has sent every pending change: six frames in a row are
-    // status polls.
-    void Quiet()
-    {
-        const std::size_t before = amp.ReceivedFrameCount();
-        PumpUntil(
-            [this, before]
-            {
-                const auto frames = amp.ReceivedFrames();
-                if (frames.size() < before + 6)
-                    return false;
-                for (std::size_t i = frames.size() - 6; i < frames.size(); ++i)
-                    if (frames[i].frame.kind == kWrite)
-                        return false;
-                return true;
-            });
     }
 
     void ClickHidden(int id) { At<QAbstractButton>(id)->click(); }

@@ -62,34 +62,6 @@ protected:
         amp.SetSystemBlock(system);
     }
 
-    // Waits until the transfer thread has sent every pending change: six frames in a row are
-    // status polls.
-    void Quiet()
-    {
-        const std::size_t before = amp.ReceivedFrameCount();
-        PumpUntil(
-            [this, before]
-            {
-                const auto frames = amp.ReceivedFrames();
-                if (frames.size() < before + 6)
-                    return false;
-                for (std::size_t i = frames.size() - 6; i < frames.size(); ++i)
-                    if (frames[i].frame.kind == kWrite)
-                        return false;
-                return true;
-            });
-    }
-
-    void OpenLive()
-    {
-        OpenAndRead();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        SettleLink();
-    }
-
-    CKTV_OutData& Out(int channel) { return *document->GetData().GetOutData(channel); }
-
     // Types text into a field as a person does: a click, the text over the selection, Enter.
     void Type(int id, const QString& text)
     {

@@ -11,6 +11,8 @@
 #include "DeviceConnection.h"
 #include "DeviceGlobals.h"
 #include "DisplayDlg.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
 #include "KVR6Doc.h"
 #include "KVR6View.h"
 #include "LanguageSource.h"
@@ -135,6 +137,17 @@ protected:
         ASSERT_TRUE(PumpUntil([this] { return !g_TransferDlg->isVisible(); }));
     }
 
+    // Opens, reads and activates the window, then lets the link settle.
+    void OpenLive()
+    {
+        OpenAndRead();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        SettleLink();
+    }
+
+    CKTV_OutData& Out(int channel) { return *document->GetData().GetOutData(channel); }
+
     void Close()
     {
         frame.reset();
@@ -181,6 +194,24 @@ protected:
                 return false;
             });
         return found;
+    }
+    // Waits until the transfer thread has sent every pending change: six frames in a row are
+    // status polls.
+    void Quiet()
+    {
+        const std::size_t before = amp.ReceivedFrameCount();
+        EXPECT_TRUE(PumpUntil(
+            [this, before]
+            {
+                const auto frames = amp.ReceivedFrames();
+                if (frames.size() < before + 6)
+                    return false;
+                for (std::size_t i = frames.size() - 6; i < frames.size(); ++i)
+                    if (frames[i].frame.kind == simwire::kKindWrite)
+                        return false;
+                return true;
+            }))
+            << "the link never went quiet";
     }
     // Lets the transfer thread take every pending change (a few status polls go by).
     void SettleLink()

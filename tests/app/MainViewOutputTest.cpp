@@ -106,7 +106,6 @@ public:
     }
 
     COutputDlg* Panel() const { return view->OutputPanel(); }
-    CKTV_OutData& Out(int channel) { return *document->GetData().GetOutData(channel); }
     CFilter& Band(int channel, int band) { return *Out(channel).GetBand(band); }
 
     void Select(int channel)
@@ -114,24 +113,6 @@ public:
         QTest::mouseClick(At<QWidget>(CKVR6View::kSelectFirst + channel), Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_EQ(view->CurrentChannel(), channel);
-    }
-
-    // Waits until the transfer thread has sent every pending change: six frames in a row are
-    // status polls.
-    void Quiet()
-    {
-        const std::size_t before = amp.ReceivedFrameCount();
-        ASSERT_TRUE(PumpUntil(
-            [this, before]
-            {
-                const auto frames = amp.ReceivedFrames();
-                if (frames.size() < before + 6)
-                    return false;
-                for (std::size_t i = frames.size() - 6; i < frames.size(); ++i)
-                    if (frames[i].frame.kind == kWrite)
-                        return false;
-                return true;
-            }));
     }
 
     // The writes received since the mark, once the link is quiet again.
