@@ -1,14 +1,15 @@
 #include "KVR6App.h"
 
+#include "ArtLibrary.h"
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "HidPort.h"
 #include "KVR6Doc.h"
 #include "KVR6View.h"
 #include "MainFrm.h"
+#include "ProgramFont.h"
 #include "ProgramIcon.h"
 #include "ViewServices.h"
-#include "ProgramFont.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,6 +28,9 @@ QColor g_DialogBrush;
 namespace
 {
 constexpr int kSmallIconSize = 32;
+constexpr int kMainBackgroundEnglish = 284;
+constexpr int kOutputBackgroundEnglish = 286;
+constexpr int kGraphWatermark = 780;
 
 // The locale identifier of the system's language and country, for the few that matter here.
 int LocaleIdentifier(const QLocale& locale)
@@ -45,6 +49,7 @@ CKVR6App::CKVR6App(PortFactory makePort, std::string claimsFolder)
 
 CKVR6App::~CKVR6App()
 {
+    ArtLibrary::FinishPreparing();
     // The frames (and the view with its transfer thread) go before the port and the document.
     m_MainFrame.reset();
     m_Document.reset();
@@ -90,6 +95,9 @@ bool CKVR6App::InitInstance(const QStringList& arguments)
     g_DialogBrush = QColor(227, 228, 238);
     // The windows are laid out in Arial: it is every control's face unless it sets its own.
     QApplication::setFont(g_Font14);
+    // The largest pictures of the first paint, the window's and the output editor's grounds and
+    // the graph's watermark, are drawn on another thread while the windows are built.
+    ArtLibrary::PrepareInBackground({kMainBackgroundEnglish, kOutputBackgroundEnglish, kGraphWatermark});
     g_CurrentPage = 3;
     g_CurrentChannel = 0;
     // 11, 12, 14. The document and the main frame with its icon.

@@ -743,9 +743,11 @@ void COutputDlg::paintEvent(QPaintEvent* /*event*/)
     const QImage background = ArtLibrary::Image(g_Language != 0 ? kBackgroundChinese : kBackgroundEnglish);
     if (background.isNull())
         return;
-    // Beyond the picture the panel continues in the colour of the picture's lower edge.
-    painter.fillRect(rect(), background.pixelColor(background.width() - 1, background.height() - 1));
     painter.drawImage(0, 0, background);
+    // Beyond the picture the panel continues in the colour of the picture's lower edge.
+    const QColor edge = background.pixelColor(background.width() - 1, background.height() - 1);
+    painter.fillRect(QRect(background.width(), 0, width() - background.width(), height()), edge);
+    painter.fillRect(QRect(0, background.height(), background.width(), height() - background.height()), edge);
 }
 
 // ---- Links ----------------------------------------------------------------------------------------

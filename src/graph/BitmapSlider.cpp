@@ -81,15 +81,16 @@ void CBitmapSlider::SetActive(bool on)
 // its own shape.
 QImage CBitmapSlider::WithTransparency(const QImage& image, bool transparent, QRgb colour, int x, int y)
 {
+    // Kept premultiplied, the format the painter blends without converting on every paint.
     QImage result = image.convertToFormat(QImage::Format_ARGB32);
     if (!transparent)
-        return result;
+        return result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QRgb key = colour == kColourFromPixel && result.valid(x, y) ? result.pixel(x, y) : colour;
     for (int row = 0; row < result.height(); ++row)
         for (int col = 0; col < result.width(); ++col)
             if ((result.pixel(col, row) & 0xFFFFFF) == (key & 0xFFFFFF))
                 result.setPixel(col, row, qRgba(0, 0, 0, 0));
-    return result;
+    return result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 bool CBitmapSlider::SetChannelImages(const QImage& image, const QImage& active, bool transparent, QRgb colour,

@@ -545,8 +545,8 @@ void CFStatic::DrawMarkers(QPainter& painter) const
 // Shown while every band of the selected channel is off.
 void CFStatic::DrawBypassMark(QPainter& painter) const
 {
-    // The glowing lettering takes seven antialiased strokes of the text's outline: it is drawn
-    // once per plot size and then only copied.
+    // The glowing lettering takes three antialiased strokes of the text's outline, widest and
+    // faintest first: it is drawn once per plot size and then only copied.
     const QRect plot = ToQRect(m_PlotRect);
     if (m_BypassMark.isNull() || m_BypassMarkPlot != plot.size())
     {
@@ -565,9 +565,9 @@ void CFStatic::DrawBypassMark(QPainter& painter) const
         QPainter mark(&m_BypassMark);
         mark.setRenderHint(QPainter::Antialiasing, true);
         mark.translate(-bounds.topLeft());
-        for (int w = 7; w >= 1; --w)
+        for (int w = 7; w >= 3; w -= 2)
             mark.strokePath(path,
-                            QPen(QColor(94, 104, 116, 32), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                            QPen(QColor(94, 104, 116, 48), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         mark.fillPath(path, QColor(155, 155, 155));
         m_BypassMarkPlot = plot.size();
     }

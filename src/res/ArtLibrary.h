@@ -21,6 +21,12 @@ public:
     static bool IsChineseId(int id);
     // The picture of id; null when the table has no such id (id 0, "none", is never recorded).
     static QImage Image(int id);
+    // Draws these pictures on a thread of its own, so that the windows built meanwhile find them
+    // ready; a picture asked for while it is being drawn is waited for. FinishPreparing joins
+    // the threads (the program calls it before the application object goes; at the latest they
+    // are joined at exit).
+    static void PrepareInBackground(std::vector<int> ids);
+    static void FinishPreparing();
     // The size of id's picture; empty for an unknown id.
     static QSize Size(int id);
     // Every id asked for in vain since the start or the last ForgetMissing, in ascending order.

@@ -893,7 +893,8 @@ void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, boo
 QImage ArtPainter::Render(const ArtEntry& entry, bool chinese)
 {
     // The window surfaces cover every pixel of themselves: no clearing first, no alpha to blend.
-    const bool opaque = entry.kind == ArtKind::MainBackground || entry.kind == ArtKind::LockedBackground;
+    const bool opaque = entry.kind == ArtKind::MainBackground || entry.kind == ArtKind::LockedBackground ||
+                        entry.kind == ArtKind::BandPanel;
     QImage image(std::max(1, entry.width), std::max(1, entry.height),
                  opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (!opaque)

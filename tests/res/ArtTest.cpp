@@ -223,6 +223,27 @@ TEST(ArtLibrary, AnUnknownIdIsReportedNotBlank)
     EXPECT_TRUE(ArtLibrary::MissingIds().empty());
 }
 
+// Pictures drawn ahead on another thread, while this thread asks for the same ones: each id is
+// drawn once and every caller gets the very picture the painter makes of it.
+TEST(ArtLibrary, PicturesPreparedInTheBackgroundAreTheOnesDrawnInTheForeground)
+{
+    const std::vector<int> all = EveryId();
+    const std::vector<int> ids(all.begin(), all.begin() + std::min<std::size_t>(all.size(), 40));
+    ArtLibrary::PrepareInBackground(ids);
+    ArtLibrary::PrepareInBackground({ids.rbegin(), ids.rend()});
+    for (int id : ids)
+    {
+        const ArtEntry* entry = ArtLibrary::Find(id);
+        ASSERT_NE(entry, nullptr) << id;
+        const QImage shown = ArtLibrary::Image(id);
+        EXPECT_EQ(shown, ArtPainter::Render(*entry, entry->chineseId == id)) << id;
+        EXPECT_EQ(shown.constBits(), ArtLibrary::Image(id).constBits()) << id << " was drawn twice";
+    }
+    ArtLibrary::FinishPreparing();
+    for (int id : ids)
+        EXPECT_FALSE(ArtLibrary::Image(id).isNull()) << id;
+}
+
 TEST(ProgramFont, ArialIsLiberationSansAtTheCellHeight)
 {
     const QFont font = ProgramFont::Arial(14, 700);
