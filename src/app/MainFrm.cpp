@@ -85,6 +85,11 @@ void CMainFrame::OnDisplayChange()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (auto* view = dynamic_cast<CKVR6View*>(g_MainView))
+    {
         view->StopCommThread(0);
+        // The editor windows go with the main window, not after it.
+        view->OnMixDlgClosed();
+        view->OnDelayWindowClosed();
+    }
     QMainWindow::closeEvent(event);
 }

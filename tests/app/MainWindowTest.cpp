@@ -568,6 +568,51 @@ TEST_F(MainWindowTest, TheDelayWindowOpensBelowCh1AndTellsTheViewOfItsChanges)
     EXPECT_EQ(view->DelayWindow(), nullptr);
 }
 
+// The editor windows belong to the main window: closing it closes and frees them with it, so no
+// window of the program stays on the screen.
+TEST_F(MainWindowTest, ClosingTheMainWindowClosesAndFreesTheMixAndDelayWindows)
+{
+    Open();
+    QTest::mouseClick(At<QWidget>(3418), Qt::LeftButton);
+    QTest::mouseClick(At<QWidget>(7146), Qt::LeftButton);
+    QPointer<CLimiterDlg> mix = view->MixWindow();
+    QPointer<CDelayDlg> delay = view->DelayWindow();
+    ASSERT_TRUE(mix && delay);
+    ASSERT_TRUE(mix->isVisible() && delay->isVisible());
+
+    QTest::mouseClick(At<QWidget>(2281), Qt::LeftButton); // the close button
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(mix.isNull());
+    EXPECT_TRUE(delay.isNull());
+    EXPECT_EQ(view->MixWindow(), nullptr);
+    EXPECT_EQ(view->DelayWindow(), nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << "still on the screen: " << window->metaObject()->className();
+}
+
+// A new speaker type loads its mix defaults, and an open mix window shows them at once.
+TEST_F(MainWindowTest, AnOpenMixWindowShowsTheLevelsOfANewSpeakerType)
+{
+    Open();
+    QTest::mouseClick(At<QWidget>(3418), Qt::LeftButton);
+    CLimiterDlg* mix = view->MixWindow();
+    ASSERT_NE(mix, nullptr);
+    menus.Pick({CKVR6View::ID_SPEAKER_TYPE_EN + 21}); // CH1 becomes the centre full range
+    QTest::mouseClick(At<QWidget>(3400), Qt::LeftButton);
+    const CKTV_OutData& ch1 = *document->GetData().GetOutData(0);
+    ASSERT_EQ(ch1.GetMixLevel(0), 50);
+    for (int input = 0; input < 12; ++input)
+    {
+        SCOPED_TRACE("input " + std::to_string(input + 1));
+        CNumEdit* field = nullptr;
+        for (CNumEdit* edit : mix->findChildren<CNumEdit*>())
+            if (ControlId(edit) == 2582 + input)
+                field = edit;
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text().toInt(), ch1.GetMixLevel(input));
+    }
+}
+
 TEST_F(MainWindowTest, TheTableButtonRunsTheParameterTableOnTheModel)
 {
     Open();
