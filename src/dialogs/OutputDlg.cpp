@@ -36,11 +36,6 @@
 namespace
 {
 
-// The template's font is Arial 7: a quarter of its average character width across and an eighth
-// of its height down, which puts all 31 band columns and the bypass row inside the main view's
-// editor frame.
-constexpr DialogUnits::BaseUnits kUnits{1.25, 1.375};
-
 // Left edges, in dialog units, of the 31 band columns; every control of a column is centred on
 // its edit.
 constexpr std::array<int, COutputDlg::kBands> kBandX{39,  64,  89,  115, 141, 166, 192, 218, 244, 269, 294,
@@ -198,8 +193,8 @@ void COutputDlg::BuildControls()
     auto fieldWithSpin =
         [&](CNumEdit*& field, int editId, CNumSpin*& control, int spinId, int x, int y, int w)
     {
-        const QRect rect = DialogUnits::Rect(x, y, w, 12, kUnits);
-        const int spinWidth = DialogUnits::X(kSpinWidthDu, kUnits);
+        const QRect rect = DialogUnits::Rect(x, y, w, 12, COutputDlg::kUnits);
+        const int spinWidth = DialogUnits::X(kSpinWidthDu, COutputDlg::kUnits);
         field = edit(editId, rect.adjusted(0, 0, -spinWidth, 0));
         control = spin(spinId);
         control->setGeometry(rect.right() + 1 - spinWidth, rect.top(), spinWidth, rect.height());
@@ -208,20 +203,20 @@ void COutputDlg::BuildControls()
     {
         auto* combo = new QComboBox(this);
         SetControlId(combo, id);
-        combo->setGeometry(DialogUnits::Rect(x, y, w, 12, kUnits));
+        combo->setGeometry(DialogUnits::Rect(x, y, w, 12, COutputDlg::kUnits));
         combo->addItems(items);
         return combo;
     };
 
     m_ResetButton = new CXPButton(kResetEqButton, this);
     m_ResetButton->setText(QStringLiteral("BY"));
-    m_ResetButton->setGeometry(DialogUnits::Rect(961, 52, 38, 12, kUnits));
+    m_ResetButton->setGeometry(DialogUnits::Rect(961, 52, 38, 12, COutputDlg::kUnits));
     m_ModeButton = new CXPButton(kEqModeButton, this);
     m_ModeButton->setText(QStringLiteral("BY"));
-    m_ModeButton->setGeometry(DialogUnits::Rect(958, 19, 38, 12, kUnits));
+    m_ModeButton->setGeometry(DialogUnits::Rect(958, 19, 38, 12, COutputDlg::kUnits));
     m_AllBypassButton = new CXPButton(kAllBypassButton, this);
     m_AllBypassButton->setText(QStringLiteral("ALLBYPASS"));
-    m_AllBypassButton->setGeometry(DialogUnits::Rect(960, 78, 36, 14, kUnits));
+    m_AllBypassButton->setGeometry(DialogUnits::Rect(960, 78, 36, 14, COutputDlg::kUnits));
 
     for (int i = 0; i < kBands; ++i)
     {
@@ -229,13 +224,15 @@ void COutputDlg::BuildControls()
         const int x = kBandX[k];
         auto* label = new CFontStatic(this);
         SetControlId(label, kBandLabelBase + i);
-        label->setGeometry(DialogUnits::Rect(x, kLabelY, kColumnWidthDu, 8, kUnits));
+        label->setGeometry(DialogUnits::Rect(x, kLabelY, kColumnWidthDu, 8, COutputDlg::kUnits));
         label->SetText(QString::number(i + 1));
         m_BandLabels[k] = label;
 
-        m_FreqEdits[k] = edit(kFreqEditBase + i, DialogUnits::Rect(x, kFreqY, kColumnWidthDu, 9, kUnits));
-        m_QEdits[k] = edit(kQEditBase + i, DialogUnits::Rect(x, kQY, kColumnWidthDu, 9, kUnits));
-        m_GainEdits[k] = edit(kGainEditBase + i, DialogUnits::Rect(x, kGainY, kColumnWidthDu, 9, kUnits));
+        m_FreqEdits[k] =
+            edit(kFreqEditBase + i, DialogUnits::Rect(x, kFreqY, kColumnWidthDu, 9, COutputDlg::kUnits));
+        m_QEdits[k] = edit(kQEditBase + i, DialogUnits::Rect(x, kQY, kColumnWidthDu, 9, COutputDlg::kUnits));
+        m_GainEdits[k] =
+            edit(kGainEditBase + i, DialogUnits::Rect(x, kGainY, kColumnWidthDu, 9, COutputDlg::kUnits));
         // The band spins are hidden: they step the fields by the arrow keys.
         for (auto [spins, base] : {std::pair{&m_FreqSpins, kFreqSpinBase}, std::pair{&m_QSpins, kQSpinBase},
                                    std::pair{&m_GainSpins, kGainSpinBase}})
@@ -246,12 +243,12 @@ void COutputDlg::BuildControls()
 
         auto* slider = new CBitmapSlider(this);
         SetControlId(slider, kSliderBase + i);
-        slider->setGeometry(DialogUnits::Rect(x, kSliderY, 20, 61, kUnits));
+        slider->setGeometry(DialogUnits::Rect(x, kSliderY, 20, 61, COutputDlg::kUnits));
         m_Sliders[k] = slider;
 
         auto* bypass = new CXPButton(kBypassButtonBase + i, this);
         bypass->setText(QStringLiteral("BY"));
-        bypass->setGeometry(DialogUnits::Rect(x + 3, kBypassY, 16, 12, kUnits));
+        bypass->setGeometry(DialogUnits::Rect(x + 3, kBypassY, 16, 12, COutputDlg::kUnits));
         m_BypassButtons[k] = bypass;
     }
 
@@ -259,7 +256,7 @@ void COutputDlg::BuildControls()
     SetControlId(m_AllBypassCheck, kAllBypassCheck);
     m_AllBypassCheck->setText(QStringLiteral("All ByPass"));
     m_AllBypassCheck->SetTextColor(kLabelGrey);
-    m_AllBypassCheck->setGeometry(DialogUnits::Rect(59, 201, 53, 10, kUnits));
+    m_AllBypassCheck->setGeometry(DialogUnits::Rect(59, 201, 53, 10, COutputDlg::kUnits));
 
     const QStringList families{QStringLiteral("Link_Ril"), QStringLiteral("Bessel"),
                                QStringLiteral("BTWorth")};
@@ -292,7 +289,7 @@ void COutputDlg::ConnectCommands()
 bool COutputDlg::Create(QWidget* parent)
 {
     setParent(parent);
-    resize(DialogUnits::Size(1006, 336, kUnits));
+    resize(DialogUnits::Size(1006, 336, COutputDlg::kUnits));
     hide();
     return true;
 }

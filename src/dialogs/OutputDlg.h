@@ -17,6 +17,8 @@
 // The model must outlive the panel: the faders are bound to the current channel's bands so that
 // a band dragged on the graph moves its fader, and the panel unbinds them when it goes.
 
+#include "DialogUnits.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -41,6 +43,10 @@ class COutputDlg : public QWidget
 public:
     static constexpr int kTemplateId = 136;
     static constexpr int kBands = 31;
+    // The template's font is Arial 7: a quarter of its average character width across and an
+    // eighth of its height down, which puts all 31 band columns and the bypass row inside the
+    // main view's editor frame.
+    static constexpr DialogUnits::BaseUnits kUnits{1.25, 1.375};
     static constexpr int kBackgroundEnglish = 286;
     static constexpr int kBackgroundChinese = 287;
     // Show commands of Show.

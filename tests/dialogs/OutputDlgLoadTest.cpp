@@ -392,10 +392,10 @@ TEST_F(OutputDlgFixture, GalleryShowsThePanelInBothLanguages)
         SaveToGallery(inFrame, InLanguage(QStringLiteral("output_frame")));
         // The whole panel at its template size, every control in its place.
         const QRect inTheFrame = panel->geometry();
-        panel->resize(DialogUnits::Size(1006, 336));
+        panel->resize(DialogUnits::Size(1006, 336, COutputDlg::kUnits));
         const QImage whole = panel->grab().toImage();
         panel->setGeometry(inTheFrame);
-        EXPECT_EQ(whole.size(), DialogUnits::Size(1006, 336));
+        EXPECT_EQ(whole.size(), DialogUnits::Size(1006, 336, COutputDlg::kUnits));
         SaveToGallery(whole, InLanguage(QStringLiteral("output")));
     }
     EXPECT_TRUE(ArtLibrary::MissingIds().empty());
