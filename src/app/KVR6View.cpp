@@ -41,7 +41,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSettings>
 
 int g_CurrentPage = 3;
 int g_CurveVisible[12] = {};
@@ -55,7 +54,6 @@ std::function<void()>& FirstPaintHook()
 }
 
 constexpr int kPresenceCheckMs = 1000;
-constexpr const char* kFirmwareSettingsKey = "USB";
 } // namespace
 
 CKVR6View::CKVR6View(CKVR6Doc& document, HidPort& port, QWidget* parent, DeviceClock& clock,
