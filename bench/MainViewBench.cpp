@@ -154,6 +154,19 @@ struct Window
     CKVR6View* view = nullptr;
 };
 
+// The whole window built, shown and painted again in a process that has done it before (pictures
+// drawn, fonts loaded): beside the start-up figure, what of the start is first-time work.
+void BuildWindow(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        Window window;
+        window.frame->show();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BuildWindow)->Unit(benchmark::kMillisecond);
+
 void SelectChannel(benchmark::State& state)
 {
     Window window;
