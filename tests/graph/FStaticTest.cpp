@@ -224,6 +224,9 @@ TEST_F(FStaticTest, ScriptedDragMovesTheBandAndPostsAboutOneMessagePerTick)
     Band(kBand5).SetSlider(&follower);
     const QPoint from = Centre(Band(kBand5).GetPointHandle());
     const QPoint to(511, 115); // 2 kHz at plot x 476, +6 dB at plot y 105
+    // From a corner first: a move to where the pointer already is (left by an earlier run in
+    // this process) is no move at all.
+    QTest::mouseMove(graph, QPoint(1, 1));
     QTest::mouseMove(graph, from);
     ASSERT_TRUE(graph->IsHovered());
     QElapsedTimer dragTime;
