@@ -56,6 +56,6 @@ private:
 };
 
 // Start-up values of the whole program.
-extern std::int64_t g_PerfFrequency; // ticks per second of the high-resolution clock
+extern std::int64_t g_PerfFrequency;                 // ticks per second of the high-resolution clock
 extern QFont g_Font12, g_Font14, g_Font16, g_Font18; // Arial at these cell heights
 extern QColor g_DialogBrush;                         // the dialog background RGB(227,228,238)

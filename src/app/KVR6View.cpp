@@ -294,7 +294,8 @@ void CKVR6View::ReleaseDevicePath()
 
 bool CKVR6View::event(QEvent* event)
 {
-    if (const UserMessageEvent* message = UserMessageEvent::From(event); message && DispatchUserMessage(*message))
+    if (const UserMessageEvent* message = UserMessageEvent::From(event);
+        message && DispatchUserMessage(*message))
         return true;
     return CViewServices::event(event);
 }
@@ -306,12 +307,7 @@ bool CKVR6View::DispatchUserMessage(const UserMessageEvent& message)
         m_Connection->HandleMessage(LinkPost{message.Message().offset,
                                              static_cast<std::intptr_t>(message.GetWParam()),
                                              static_cast<std::intptr_t>(message.GetLParam()), message.Tag()}))
-    {
-        // The mix window shows the levels just read.
-        if (message.Is(UM_PARAM_RECEIVED) && m_pMixDlg)
-            m_pMixDlg->LoadMatrix();
-        return true;
-    }
+        return true; // the link's own messages (a read ends in RefreshAll)
     if (message.Is(UM_GRAPH_CHANGED))
         OnGraphChanged(w);
     else if (message.Is(UM_LIST_SELECT))

@@ -210,6 +210,7 @@ public:
     void ShowChannelTypeMenu(int channel);
     void OnSpeakerTypeMenu(int command);
     void ApplySpeakerTypeDefaults(int code, int channel);
+    void ApplySpeakerTypeRouting(int code, int channel);
     void OnPositionDelayEdit(int k);
     void SetPositionDelay(int delay, int channel);
     void OnUnitMs();

@@ -110,18 +110,8 @@ void CKVR6View::OnCloseButton()
 
 void CKVR6View::OnMixWindowButton()
 {
-    if (m_pMixDlg)
-        return;
-    const QRect button = ScreenRect(kSelectFirst);
-    auto* dialog = new CLimiterDlg;
-    m_pMixDlg = dialog;
-    dialog->SetView(this);
-    dialog->SetChannel(g_CurrentChannel);
-    dialog->m_pData = m_pModel;
-    dialog->Create(this);
-    dialog->setGeometry(button.left() + 120, button.top() + button.height() + 25, dialog->GetWidth(),
-                        dialog->GetHeight());
-    dialog->show();
+    if (!m_pMixDlg)
+        m_pMixDlg = CLimiterDlg::OpenFor(this);
 }
 
 void CKVR6View::OpenDelayWindow()

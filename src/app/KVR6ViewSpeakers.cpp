@@ -163,20 +163,26 @@ void CKVR6View::OnSpeakerTypeMenu(int command)
     SendCommand(SYS_SPEAKER_TYPES, 0);
     ApplySpeakerTypeDefaults(code, g_CurrentChannel);
     RefreshAll();
-    if (m_pMixDlg)
-        m_pMixDlg->LoadMatrix();
 }
 
 void CKVR6View::ApplySpeakerTypeDefaults(int code, int channel)
 {
     CKTV_OutData& out = *m_pModel->GetOutData(channel);
-    std::array<std::uint8_t, SpeakerPositions::kMixInputs> levels{};
     if (const std::optional<SpeakerPositions::CodeRow> row = SpeakerPositions::Row(code))
     {
         out.GetLPFilter()->SetFrequency(row->lowPass, 1);
         out.GetHPFilter()->SetFrequency(row->highPass, 1);
-        levels = SpeakerPositions::MixLevels(row->mix);
     }
+    ApplySpeakerTypeRouting(code, channel);
+}
+
+// The mix levels of a speaker type; "Empty" and a code without a row route nothing.
+void CKVR6View::ApplySpeakerTypeRouting(int code, int channel)
+{
+    CKTV_OutData& out = *m_pModel->GetOutData(channel);
+    std::array<std::uint8_t, SpeakerPositions::kMixInputs> levels{};
+    if (const std::optional<SpeakerPositions::CodeRow> row = SpeakerPositions::Row(code))
+        levels = SpeakerPositions::MixLevels(row->mix);
     // Both setters take the twelve levels and store their own part of them.
     out.SetMixLow(levels.data());
     out.SetMixHigh(levels.data());
@@ -199,14 +205,10 @@ void CKVR6View::ApplyChannelTypeChoice(int result)
     const bool defaults = result == CSPEKDlg::kDefaultButton;
     for (int channel = 0; channel < kOutputChannels; ++channel)
     {
+        // Code 0, "Empty", routes nothing.
         const std::uint8_t code = defaults ? kDefaultCodes[static_cast<std::size_t>(channel)] : 0;
         g_SystemBlock[kSysSpeakerCodes + channel] = code;
-        std::array<std::uint8_t, SpeakerPositions::kMixInputs> levels{};
-        if (const std::optional<SpeakerPositions::CodeRow> row = SpeakerPositions::Row(code); row && defaults)
-            levels = SpeakerPositions::MixLevels(row->mix);
-        CKTV_OutData& out = *m_pModel->GetOutData(channel);
-        out.SetMixLow(levels.data());
-        out.SetMixHigh(levels.data());
+        ApplySpeakerTypeRouting(code, channel);
     }
     SendCommand(SYS_SPEAKER_TYPES, 0);
     RefreshAll();

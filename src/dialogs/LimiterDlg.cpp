@@ -36,6 +36,8 @@ constexpr int kListNormal = 240;
 constexpr int kListHot = 241;
 
 constexpr int kCellTextLimit = 6;
+constexpr int kPlacementRight = 120;
+constexpr int kPlacementBelow = 25;
 constexpr int kValueTextLimit = 7;
 constexpr int kCellFontPoints = 70; // the template's Arial 7
 constexpr int kValueFontHeight = 14;
@@ -67,9 +69,15 @@ CLimiterDlg* CLimiterDlg::OpenFor(CViewServices* view)
     dialog->m_pData = view->GetModel();
     dialog->SetChannel(g_CurrentChannel);
     dialog->Create(view);
-    const QRect over = view->window()->geometry();
     QRect place(QPoint(0, 0), QSize(dialog->GetWidth(), dialog->GetHeight()));
-    place.moveCenter(over.center());
+    if (const QWidget* button = view->Control(kChannelButtonId))
+    {
+        const QPoint corner = button->mapToGlobal(QPoint(0, 0));
+        place.moveTopLeft(
+            QPoint(corner.x() + kPlacementRight, corner.y() + button->height() + kPlacementBelow));
+    }
+    else
+        place.moveCenter(view->window()->geometry().center());
     dialog->setGeometry(place);
     dialog->show();
     return dialog;

@@ -54,10 +54,12 @@ public:
     explicit CLimiterDlg(QWidget* parent = nullptr);
 
     // Opens a window as the view's launcher does: a new window on the view's model for the current
-    // channel, with the view as parent, centred over the view's window and shown. The view keeps
-    // the pointer (at most one window), calls LoadMatrix when the mix levels change elsewhere and
-    // deletes the window when it reports that it closed.
+    // channel, with the view as parent, 120 pixels right of the CH1 select button's left edge and
+    // 25 below its bottom edge (centred over the view's window when it has no such button), shown.
+    // The view keeps the pointer (at most one window), calls LoadMatrix when the mix levels change
+    // elsewhere and deletes the window when it reports that it closed.
     static CLimiterDlg* OpenFor(CViewServices* view);
+    static constexpr int kChannelButtonId = 6703;
 
     // The view's current channel; nothing in the window depends on it.
     void SetChannel(int channel) { m_nChannel = channel; }

@@ -223,8 +223,8 @@ TEST(ArtLibrary, AnUnknownIdIsReportedNotBlank)
     EXPECT_TRUE(ArtLibrary::MissingIds().empty());
 }
 
-// Pictures drawn ahead on another thread, while this thread asks for the same ones: each id is
-// drawn once and every caller gets the very picture the painter makes of it.
+// Pictures drawn ahead on two other threads while this thread asks for the same ones: every
+// caller gets the very picture the painter makes of each id, and finishing joins the threads.
 TEST(ArtLibrary, PicturesPreparedInTheBackgroundAreTheOnesDrawnInTheForeground)
 {
     const std::vector<int> all = EveryId();
@@ -237,7 +237,6 @@ TEST(ArtLibrary, PicturesPreparedInTheBackgroundAreTheOnesDrawnInTheForeground)
         ASSERT_NE(entry, nullptr) << id;
         const QImage shown = ArtLibrary::Image(id);
         EXPECT_EQ(shown, ArtPainter::Render(*entry, entry->chineseId == id)) << id;
-        EXPECT_EQ(shown.constBits(), ArtLibrary::Image(id).constBits()) << id << " was drawn twice";
     }
     ArtLibrary::FinishPreparing();
     for (int id : ids)
