@@ -20,6 +20,7 @@
 #include "MessageSink.h"
 #include "PresetSlotTargets.h"
 #include "ScriptedPorts.h"
+#include "SimFrameWatch.h"
 #include "SimHidPort.h"
 #include "SimImage.h"
 #include "SimulatedAmplifier.h"
@@ -166,33 +167,13 @@ protected:
     }
 
     // Frames the amplifier receives from now on are the ones the calls below look at.
-    void MarkFrames()
-    {
-        const auto all = amp.ReceivedFrames();
-        m_Mark = all.empty() ? 0 : all.back().sequence + 1;
-    }
-    std::vector<SimFrame> FramesSinceMark() const
-    {
-        std::vector<SimFrame> frames;
-        for (const SimRecordedFrame& f : amp.ReceivedFrames(m_Mark))
-            frames.push_back(f.frame);
-        return frames;
-    }
+    void MarkFrames() { m_Watch.Mark(); }
+    std::vector<SimFrame> FramesSinceMark() const { return m_Watch.Since(); }
     // Waits until a received frame matches; that frame, or nothing after ten seconds.
     std::optional<SimFrame> WaitForFrame(const std::function<bool(const SimFrame&)>& matches)
     {
         std::optional<SimFrame> found;
-        PumpUntil(
-            [&]
-            {
-                for (const SimRecordedFrame& f : amp.ReceivedFrames(m_Mark))
-                    if (matches(f.frame))
-                    {
-                        found = f.frame;
-                        return true;
-                    }
-                return false;
-            });
+        PumpUntil([&] { return (found = m_Watch.FirstMatch(matches)).has_value(); });
         return found;
     }
     // Waits until the transfer thread has sent every pending change: six frames in a row are
@@ -234,5 +215,5 @@ private:
     std::filesystem::path m_Settings;
     std::filesystem::path m_Claims;
     std::unique_ptr<SimHidPort> m_Port;
-    std::uint64_t m_Mark = 0;
+    SimFrameWatch m_Watch{amp};
 };

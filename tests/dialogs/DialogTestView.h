@@ -15,6 +15,7 @@
 #include "DeviceGlobals.h"
 #include "KVR6Doc.h"
 #include "RecordingPoster.h"
+#include "SimFrameWatch.h"
 #include "SimHidPort.h"
 #include "SimulatedAmplifier.h"
 
@@ -101,33 +102,12 @@ public:
     std::optional<SimFrame> WaitForFrame(const std::function<bool(const SimFrame&)>& matches)
     {
         std::optional<SimFrame> found;
-        PumpUntil(
-            [&]
-            {
-                for (const SimRecordedFrame& f : amp.ReceivedFrames(m_Mark))
-                    if (matches(f.frame))
-                    {
-                        found = f.frame;
-                        return true;
-                    }
-                return false;
-            });
+        PumpUntil([&] { return (found = m_Watch.FirstMatch(matches)).has_value(); });
         return found;
     }
     // Frames received from now on are the ones FramesSinceMark and WaitForFrame look at.
-    void MarkFrames()
-    {
-        const auto all = amp.ReceivedFrames();
-        if (!all.empty())
-            m_Mark = all.back().sequence + 1;
-    }
-    std::vector<SimFrame> FramesSinceMark() const
-    {
-        std::vector<SimFrame> frames;
-        for (const SimRecordedFrame& f : amp.ReceivedFrames(m_Mark))
-            frames.push_back(f.frame);
-        return frames;
-    }
+    void MarkFrames() { m_Watch.Mark(); }
+    std::vector<SimFrame> FramesSinceMark() const { return m_Watch.Since(); }
 
     // CViewServices
     CKVR6Doc* GetDocument() override { return &m_Document; }
@@ -203,7 +183,7 @@ private:
     ScaledClock m_Clock{kSpeed};
     RecordingPoster m_Poster;
     std::filesystem::path m_Claims;
-    std::uint64_t m_Mark = 0;
+    SimFrameWatch m_Watch{amp};
     std::unique_ptr<SimHidPort> m_Port;
     std::unique_ptr<CDeviceConnection> m_Connection;
 };
