@@ -23,28 +23,17 @@
 
 #include <QMetaObject>
 
-namespace
-{
-MenuEntry Item(int command, const QString& text)
-{
-    MenuEntry entry;
-    entry.command = command;
-    entry.text = text;
-    return entry;
-}
-} // namespace
-
 std::vector<MenuEntry> CKVR6View::MainMenu() const
 {
     if (g_Language == 1)
-        return {Item(ID_FIRMWARE_UPDATE, QStringLiteral("固件更新")),
-                Item(ID_LANGUAGE, QStringLiteral("英文")),
-                Item(ID_SOURCE_VOLUME_ZH, QStringLiteral("音源音量")),
-                Item(ID_ABOUT_DEVICE, QStringLiteral("关于"))};
-    return {Item(ID_FIRMWARE_UPDATE, QStringLiteral("Firmware Update")),
-            Item(ID_LANGUAGE, QStringLiteral("Chinese")),
-            Item(ID_SOURCE_VOLUME_EN, QStringLiteral("SourceVolume")),
-            Item(ID_ABOUT_DEVICE, QStringLiteral("About"))};
+        return {MenuEntry::Item(ID_FIRMWARE_UPDATE, QStringLiteral("固件更新")),
+                MenuEntry::Item(ID_LANGUAGE, QStringLiteral("英文")),
+                MenuEntry::Item(ID_SOURCE_VOLUME_ZH, QStringLiteral("音源音量")),
+                MenuEntry::Item(ID_ABOUT_DEVICE, QStringLiteral("关于"))};
+    return {MenuEntry::Item(ID_FIRMWARE_UPDATE, QStringLiteral("Firmware Update")),
+            MenuEntry::Item(ID_LANGUAGE, QStringLiteral("Chinese")),
+            MenuEntry::Item(ID_SOURCE_VOLUME_EN, QStringLiteral("SourceVolume")),
+            MenuEntry::Item(ID_ABOUT_DEVICE, QStringLiteral("About"))};
 }
 
 QRect CKVR6View::ScreenRect(int id) const

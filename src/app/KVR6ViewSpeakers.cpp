@@ -21,14 +21,6 @@
 
 namespace
 {
-MenuEntry Item(int command, const QString& text)
-{
-    MenuEntry entry;
-    entry.command = command;
-    entry.text = text;
-    return entry;
-}
-
 MenuEntry Submenu(const QString& text, std::vector<MenuEntry> items)
 {
     MenuEntry entry;
@@ -53,7 +45,7 @@ std::vector<MenuEntry> TypeMenu(bool chinese, int first)
     {
         std::vector<MenuEntry> entries;
         for (const auto& [word, code] : items)
-            entries.push_back(Item(first + code, text(word)));
+            entries.push_back(MenuEntry::Item(first + code, text(word)));
         return Submenu(text(name), std::move(entries));
     };
     const Word tweeter{"Tweeter", "高频"};
@@ -66,7 +58,7 @@ std::vector<MenuEntry> TypeMenu(bool chinese, int first)
     const Word left{"Left", "左"};
     const Word right{"Right", "右"};
     std::vector<MenuEntry> menu;
-    menu.push_back(Item(first + 0, text({"Empty", "空"})));
+    menu.push_back(MenuEntry::Item(first + 0, text({"Empty", "空"})));
     menu.push_back(Submenu(
         text({"Front", "前"}),
         {side(left, {{tweeter, 1}, {midrange, 2}, {woofer, 3}, {midTweeter, 4}, {midWoofer, 5}, {full, 6}}),

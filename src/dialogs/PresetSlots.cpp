@@ -159,21 +159,13 @@ QString FileTitle(const QString& path)
     return QFileInfo(path).completeBaseName();
 }
 
-MenuEntry MenuItem(int command, const QString& text)
-{
-    MenuEntry entry;
-    entry.command = command;
-    entry.text = text;
-    return entry;
-}
-
 int RunSlotMenu(QWidget* parent)
 {
     const bool zh = g_Language != 0;
     const std::vector<MenuEntry> entries{
-        MenuItem(kMenuLoad, zh ? QStringLiteral("读取") : QStringLiteral("Load")),
-        MenuItem(kMenuSave, zh ? QStringLiteral("保存") : QStringLiteral("Save")),
-        MenuItem(kMenuDelete, zh ? QStringLiteral("删除") : QStringLiteral("Delete")),
+        MenuEntry::Item(kMenuLoad, zh ? QStringLiteral("读取") : QStringLiteral("Load")),
+        MenuEntry::Item(kMenuSave, zh ? QStringLiteral("保存") : QStringLiteral("Save")),
+        MenuEntry::Item(kMenuDelete, zh ? QStringLiteral("删除") : QStringLiteral("Delete")),
     };
     return RunPopupMenu(entries, QCursor::pos(), parent);
 }

@@ -64,9 +64,6 @@ constexpr int kDialogHeight = 228;
 QString WithExtension(const QString& path, const QString& extension);
 QString FileTitle(const QString& path);
 
-// One plain entry of a popup menu.
-MenuEntry MenuItem(int command, const QString& text);
-
 // The right-click menu: Load, Save, Delete in the dialogs' language, at the pointer; the command
 // chosen or 0.
 int RunSlotMenu(QWidget* parent);

@@ -118,9 +118,9 @@ void CSourceChangeDlg::Close()
 void CSourceChangeDlg::OnPresetButton(int preset)
 {
     const std::vector<MenuEntry> entries{
-        PresetSlots::MenuItem(kFirstMenuCommand - 3 + 3 * preset, QStringLiteral("读取")),
-        PresetSlots::MenuItem(kFirstMenuCommand - 2 + 3 * preset, QStringLiteral("保存")),
-        PresetSlots::MenuItem(kFirstMenuCommand - 1 + 3 * preset, QStringLiteral("删除")),
+        MenuEntry::Item(kFirstMenuCommand - 3 + 3 * preset, QStringLiteral("读取")),
+        MenuEntry::Item(kFirstMenuCommand - 2 + 3 * preset, QStringLiteral("保存")),
+        MenuEntry::Item(kFirstMenuCommand - 1 + 3 * preset, QStringLiteral("删除")),
     };
     OnMenuCommand(RunPopupMenu(entries, QCursor::pos(), this));
 }

@@ -66,10 +66,10 @@ void CViewServices::OnPresetPopup()
 {
     const bool zh = g_Language == 1;
     const std::vector<MenuEntry> entries =
-        zh ? std::vector<MenuEntry>{PresetSlots::MenuItem(kPresetRecallChinese, QStringLiteral("音效调用")),
-                                    PresetSlots::MenuItem(kPresetStoreChinese, QStringLiteral("音效保存"))}
-           : std::vector<MenuEntry>{PresetSlots::MenuItem(kPresetRecallEnglish, QStringLiteral("Open")),
-                                    PresetSlots::MenuItem(kPresetStoreEnglish, QStringLiteral("Save"))};
+        zh ? std::vector<MenuEntry>{MenuEntry::Item(kPresetRecallChinese, QStringLiteral("音效调用")),
+                                    MenuEntry::Item(kPresetStoreChinese, QStringLiteral("音效保存"))}
+           : std::vector<MenuEntry>{MenuEntry::Item(kPresetRecallEnglish, QStringLiteral("Open")),
+                                    MenuEntry::Item(kPresetStoreEnglish, QStringLiteral("Save"))};
     const QWidget* menuButton = Control(kMenuButtonId);
     const QPoint position = menuButton != nullptr
                                 ? menuButton->mapToGlobal(QPoint(0, menuButton->height())) + kPresetMenuOffset

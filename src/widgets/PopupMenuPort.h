@@ -21,6 +21,13 @@ struct MenuEntry
     std::vector<MenuEntry> submenu; // non-empty: the entry opens this submenu
 
     static MenuEntry Separator() { return {}; }
+    static MenuEntry Item(int command, const QString& text)
+    {
+        MenuEntry entry;
+        entry.command = command;
+        entry.text = text;
+        return entry;
+    }
     bool IsSeparator() const { return command == 0 && text.isEmpty() && submenu.empty(); }
 };
 
