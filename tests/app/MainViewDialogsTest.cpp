@@ -134,15 +134,6 @@ protected:
         return m_Scratch / name;
     }
 
-    std::vector<SimFrame> Writes() const
-    {
-        std::vector<SimFrame> writes;
-        for (const SimFrame& f : FramesSinceMark())
-            if (f.kind == kWrite)
-                writes.push_back(f);
-        return writes;
-    }
-
 private:
     std::vector<QTimer*> m_Timers;
     fs::path m_Scratch;

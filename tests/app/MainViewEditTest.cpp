@@ -81,15 +81,6 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
 
-    // The writes received since the mark (status polls left out).
-    std::vector<SimFrame> Writes() const
-    {
-        std::vector<SimFrame> writes;
-        for (const SimFrame& f : FramesSinceMark())
-            if (f.kind == kWrite)
-                writes.push_back(f);
-        return writes;
-    }
     // Waits for the write of an output slot and lets the link settle.
     std::optional<SimFrame> WaitForOutputWrite(int channel, int code,
                                                const std::function<bool(const SimFrame&)>& also = {})

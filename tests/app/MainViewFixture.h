@@ -169,6 +169,15 @@ protected:
     // Frames the amplifier receives from now on are the ones the calls below look at.
     void MarkFrames() { m_Watch.Mark(); }
     std::vector<SimFrame> FramesSinceMark() const { return m_Watch.Since(); }
+    // The writes received since the mark (status polls left out).
+    std::vector<SimFrame> Writes() const
+    {
+        std::vector<SimFrame> writes;
+        for (const SimFrame& f : FramesSinceMark())
+            if (f.kind == simwire::kKindWrite)
+                writes.push_back(f);
+        return writes;
+    }
     // Waits until a received frame matches; that frame, or nothing after ten seconds.
     std::optional<SimFrame> WaitForFrame(const std::function<bool(const SimFrame&)>& matches)
     {

@@ -119,11 +119,7 @@ public:
     std::vector<SimFrame> QuietWrites()
     {
         Quiet();
-        std::vector<SimFrame> writes;
-        for (const SimFrame& f : FramesSinceMark())
-            if (f.kind == kWrite)
-                writes.push_back(f);
-        return writes;
+        return Writes();
     }
 
     // Types into a panel field as a person does: a click, the text over the selection, Enter.
