@@ -3,6 +3,7 @@
 #include "ArtLibrary.h"
 #include "ChildFrm.h"
 #include "DataDefine.h"
+#include "FStatic.h"
 #include "HidPort.h"
 #include "KVR6Doc.h"
 #include "KVR6View.h"
@@ -28,9 +29,6 @@ QColor g_DialogBrush;
 namespace
 {
 constexpr int kSmallIconSize = 32;
-constexpr int kMainBackgroundEnglish = 284;
-constexpr int kOutputBackgroundEnglish = 286;
-constexpr int kGraphWatermark = 780;
 
 // The locale identifier of the system's language and country, for the few that matter here.
 int LocaleIdentifier(const QLocale& locale)
@@ -97,7 +95,8 @@ bool CKVR6App::InitInstance(const QStringList& arguments)
     QApplication::setFont(g_Font14);
     // The largest pictures of the first paint, the window's and the output editor's grounds and
     // the graph's watermark, are drawn on another thread while the windows are built.
-    ArtLibrary::PrepareInBackground({kMainBackgroundEnglish, kOutputBackgroundEnglish, kGraphWatermark});
+    ArtLibrary::PrepareInBackground(
+        {CKVR6View::kBackgroundEnglish, COutputDlg::kBackgroundEnglish, CFStatic::kWatermarkId});
     g_CurrentPage = 3;
     g_CurrentChannel = 0;
     // 11, 12, 14. The document and the main frame with its icon.

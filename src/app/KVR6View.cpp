@@ -419,8 +419,8 @@ void CKVR6View::mouseReleaseEvent(QMouseEvent* event)
 int CKVR6View::BackgroundId() const
 {
     if (m_bUnlocked == 0)
-        return g_Language == 1 ? m_LockedZh : m_LockedEn;
-    return g_Language == 1 ? m_BackgroundZh : m_BackgroundEn;
+        return g_Language == 1 ? kLockedChinese : kLockedEnglish;
+    return g_Language == 1 ? kBackgroundChinese : kBackgroundEnglish;
 }
 
 QImage CKVR6View::CurrentBackground() const

@@ -188,6 +188,11 @@ public:
     int CurrentChannel() const { return m_CurrentChannel; }
     // The picture the view's surface shows now.
     int BackgroundId() const;
+    // The surface's pictures, unlocked and locked, English and Chinese.
+    static constexpr int kBackgroundEnglish = 284;
+    static constexpr int kBackgroundChinese = 285;
+    static constexpr int kLockedEnglish = 822;
+    static constexpr int kLockedChinese = 823;
 
     // ---- Master and channel strips -------------------------------------------------------------
     int OnSliderMoved(int id);
@@ -355,10 +360,6 @@ private:
     CKTV_OutData* m_pCurrentOut = nullptr;
     QString m_AppFolder;
     std::array<std::uint8_t, 6> m_SourceCodes{0, 1, 2, 3, 5, 6};
-    int m_BackgroundEn = 284;
-    int m_BackgroundZh = 285;
-    int m_LockedEn = 822;
-    int m_LockedZh = 823;
     std::array<bool, 3> m_UnitIndicatorOn{};
     QPointer<CLimiterDlg> m_pMixDlg;
     QPointer<ChLinkDialog> m_pLinkPopup;

@@ -26,7 +26,6 @@ const QColor kMarker(248, 180, 28);
 const QColor kOtherCurve(83, 83, 83);
 const QColor kEmptyGrid(21, 100, 21);
 constexpr int kSelectionBase = 768;
-constexpr int kLogoId = 780;
 constexpr int kPlotInsetRight = 10;
 constexpr int kPlotInsetBottom = 20;
 constexpr int kMarkerRing = 3;
@@ -580,7 +579,7 @@ void CFStatic::DrawOutputView(QPainter& painter) const
     const QRect plot = ToQRect(m_PlotRect);
     painter.fillRect(plot, kBackground);
     // The copy rectangle is larger than the picture; only the picture's own pixels are drawn.
-    painter.drawImage(QPoint(220, 60), ArtLibrary::Image(kLogoId), QRect(0, 0, 567, 135));
+    painter.drawImage(QPoint(220, 60), ArtLibrary::Image(kWatermarkId), QRect(0, 0, 567, 135));
     DrawHighlight(painter, HighlightedFilter());
     DrawGrid(painter, 8, true, kGrid);
     for (int ch = 0; ch < kOutputChannels; ++ch)

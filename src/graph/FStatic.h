@@ -35,6 +35,8 @@ class CFStatic : public QWidget
 {
     Q_OBJECT
 public:
+    // The watermark behind the curves.
+    static constexpr int kWatermarkId = 780;
     static constexpr int kViewEmpty = 0;
     static constexpr int kViewOutput = 4;
     static constexpr int kGridLines = 27;
