@@ -8,11 +8,13 @@
 #include "ProgramOptions.h"
 #include "ProgramVersion.h"
 #include "SocketPort.h"
+#include "StartHeap.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,6 +41,8 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // The heap holds some 15 MiB by the first paint.
+    ReserveStartHeap(std::size_t{16} << 20);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(g_ProductTitle));
     QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
