@@ -8,13 +8,56 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
+// The functions of the workbook library this export uses, found when the library is first opened.
+struct WorkbookLibrary
+{
+    decltype(&workbook_new) newWorkbook = nullptr;
+    decltype(&workbook_add_worksheet) addWorksheet = nullptr;
+    decltype(&workbook_add_format) addFormat = nullptr;
+    decltype(&worksheet_write_blank) writeBlank = nullptr;
+    decltype(&worksheet_write_string) writeString = nullptr;
+    decltype(&workbook_close) close = nullptr;
+};
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+// Opened once, at the first export, and kept for the rest of the run; null when the library or
+// one of its functions is missing.
+const WorkbookLibrary* OpenWorkbookLibrary()
+{
+    static const std::optional<WorkbookLibrary> opened = []() -> std::optional<WorkbookLibrary>
+    {
+        void* library = ::dlopen(QAD_XLSXWRITER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return std::nullopt;
+        WorkbookLibrary found;
+        if (Find(library, "workbook_new", found.newWorkbook) &&
+            Find(library, "workbook_add_worksheet", found.addWorksheet) &&
+            Find(library, "workbook_add_format", found.addFormat) &&
+            Find(library, "worksheet_write_blank", found.writeBlank) &&
+            Find(library, "worksheet_write_string", found.writeString) &&
+            Find(library, "workbook_close", found.close))
+            return found;
+        ::dlclose(library);
+        return std::nullopt;
+    }();
+    return opened ? &*opened : nullptr;
+}
+
 bool SyncPath(const QByteArray& path, int flags)
 {
     const int fd = ::open(path.constData(), flags | O_CLOEXEC);
@@ -27,19 +70,22 @@ bool SyncPath(const QByteArray& path, int flags)
 
 bool WriteWorkbook(const QByteArray& file, const ParameterTable& table, const QByteArray& sheet)
 {
-    lxw_workbook* workbook = workbook_new(file.constData());
+    const WorkbookLibrary* lxw = OpenWorkbookLibrary();
+    if (lxw == nullptr)
+        return false;
+    lxw_workbook* workbook = lxw->newWorkbook(file.constData());
     if (workbook == nullptr)
         return false;
-    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.constData());
+    lxw_worksheet* worksheet = lxw->addWorksheet(workbook, sheet.constData());
     // A blank cell is only written when it has a format; the default one will do.
-    lxw_format* blank = workbook_add_format(workbook);
+    lxw_format* blank = lxw->addFormat(workbook);
     bool ok = worksheet != nullptr && blank != nullptr;
     auto write = [&](lxw_row_t row, lxw_col_t column, const QString& text)
     {
         if (!ok)
             return;
-        const lxw_error error = text.isEmpty() ? worksheet_write_blank(worksheet, row, column, blank)
-                                               : worksheet_write_string(worksheet, row, column,
+        const lxw_error error = text.isEmpty() ? lxw->writeBlank(worksheet, row, column, blank)
+                                               : lxw->writeString(worksheet, row, column,
                                                                         text.toUtf8().constData(), nullptr);
         ok = error == LXW_NO_ERROR;
     };
@@ -48,7 +94,7 @@ bool WriteWorkbook(const QByteArray& file, const ParameterTable& table, const QB
     for (std::size_t r = 0; r < table.rows.size(); ++r)
         for (int c = 0; c < ParameterTable::kColumns; ++c)
             write(static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), table.rows[r][c]);
-    return workbook_close(workbook) == LXW_NO_ERROR && ok;
+    return lxw->close(workbook) == LXW_NO_ERROR && ok;
 }
 } // namespace
 
