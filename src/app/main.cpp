@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(g_ProductTitle));
     QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon::Render(256))));
+    QApplication::setWindowIcon(ProgramIcon::Icon(256));
 
     LanguageSource::Set([] { return g_Language; });
     SetMessageSink(

@@ -1,11 +1,57 @@
 #include "ProgramIcon.h"
 
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <array>
 #include <cmath>
+#include <map>
+
+namespace
+{
+class ProgramIconEngine : public QIconEngine
+{
+public:
+    explicit ProgramIconEngine(int size) : m_Size(size) {}
+
+    QIconEngine* clone() const override { return new ProgramIconEngine(m_Size); }
+    QString key() const override { return QStringLiteral("ProgramIconEngine"); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(m_Size, m_Size)}; }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min({size.width(), size.height(), m_Size});
+        return {side, side};
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const int side = actualSize(size, mode, state).width();
+        if (side <= 0)
+            return {};
+        auto drawn = m_Drawn.find(side);
+        if (drawn == m_Drawn.end())
+            drawn = m_Drawn.emplace(side, QPixmap::fromImage(ProgramIcon::Render(side))).first;
+        return drawn->second;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPixmap picture = pixmap(rect.size(), mode, state);
+        painter->drawPixmap(QRect(rect.topLeft(), picture.size()).translated(
+                                (rect.width() - picture.width()) / 2, (rect.height() - picture.height()) / 2),
+                            picture);
+    }
+
+private:
+    int m_Size;
+    std::map<int, QPixmap> m_Drawn;
+};
+} // namespace
+
+QIcon ProgramIcon::Icon(int size)
+{
+    return QIcon(new ProgramIconEngine(size));
+}
 
 QImage ProgramIcon::Render(int size)
 {

@@ -274,3 +274,16 @@ TEST(ProgramIconTest, IsAGraphiteTileWithTheAccentCurveAtEverySize)
 }
 
 } // namespace
+
+// The application's icon: one size on offer, drawn at the size asked for up to it.
+TEST(ProgramIconTest, TheIconDrawsTheTileAtTheSizeAskedForUpToItsOwn)
+{
+    const QIcon icon = ProgramIcon::Icon(256);
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(256, 256)});
+    for (const auto& [asked, drawn] : {std::pair{256, 256}, {48, 48}, {512, 256}})
+    {
+        SCOPED_TRACE(asked);
+        const QImage picture = icon.pixmap(QSize(asked, asked)).toImage();
+        EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), ProgramIcon::Render(drawn));
+    }
+}
