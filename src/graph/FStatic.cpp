@@ -14,6 +14,8 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace
 {
@@ -53,6 +55,68 @@ QRect Grown(const GraphRect& r, int by)
 bool IsCrossover(const CFilter& filter)
 {
     return filter.GetType() == kHighPass || filter.GetType() == kLowPass;
+}
+
+// The lettering with its glow: three faint layers reaching 3.5, 2.5 and 1.5 pixels beyond the
+// letters, the look of three round-joined strokes of the outline (7, 5 and 3 wide) under the
+// filled text. The layers are found from each pixel's distance to the nearest letter pixel, which
+// costs a tenth of stroking the outline.
+QImage GlowingLettering(const QPainterPath& path, const QRectF& bounds)
+{
+    QImage image(bounds.size().toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter letters(&image);
+        letters.setRenderHint(QPainter::Antialiasing, true);
+        letters.translate(-bounds.topLeft());
+        letters.fillPath(path, Qt::white);
+    }
+    const int width = image.width();
+    const int height = image.height();
+    constexpr int kReach = 5; // beyond the widest layer and its antialiased edge
+    constexpr int kFar = kReach + 1;
+    const auto inside = [&](int x, int y)
+    { return qAlpha(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]) >= 128; };
+    // Distance to the nearest letter pixel in the same column, up and down, capped at kFar.
+    std::vector<int> vertical(static_cast<std::size_t>(width) * height, kFar);
+    const auto at = [&](int x, int y) -> int& { return vertical[static_cast<std::size_t>(y) * width + x]; };
+    for (int x = 0; x < width; ++x)
+    {
+        for (int y = 0, last = -kFar; y < height; ++y)
+        {
+            last = inside(x, y) ? y : last;
+            at(x, y) = std::min(kFar, y - last);
+        }
+        for (int y = height - 1, last = height - 1 + kFar; y >= 0; --y)
+        {
+            last = inside(x, y) ? y : last;
+            at(x, y) = std::min(at(x, y), last - y);
+        }
+    }
+    constexpr double kLayerAlpha = 48.0 / 255.0;
+    const QColor glow(94, 104, 116);
+    QImage result(image.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y)
+    {
+        QRgb* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < width; ++x)
+        {
+            int nearest = kFar * kFar;
+            for (int dx = std::max(-kReach, -x); dx <= std::min(kReach, width - 1 - x); ++dx)
+                nearest = std::min(nearest, dx * dx + at(x + dx, y) * at(x + dx, y));
+            const double distance = std::sqrt(static_cast<double>(nearest));
+            double through = 1.0; // what the layers let through
+            for (double reach : {3.5, 2.5, 1.5})
+                through *= 1.0 - kLayerAlpha * std::clamp(reach + 1.0 - distance, 0.0, 1.0);
+            const int alpha = static_cast<int>(std::lround(255.0 * (1.0 - through)));
+            line[x] = qPremultiply(qRgba(glow.red(), glow.green(), glow.blue(), alpha));
+        }
+    }
+    QPainter letters(&result);
+    letters.setRenderHint(QPainter::Antialiasing, true);
+    letters.translate(-bounds.topLeft());
+    letters.fillPath(path, QColor(155, 155, 155));
+    return result;
 }
 
 QColor ChannelColour(const CKTV_OutData& channel)
@@ -544,8 +608,7 @@ void CFStatic::DrawMarkers(QPainter& painter) const
 // Shown while every band of the selected channel is off.
 void CFStatic::DrawBypassMark(QPainter& painter) const
 {
-    // The glowing lettering takes three antialiased strokes of the text's outline, widest and
-    // faintest first: it is drawn once per plot size and then only copied.
+    // The glowing lettering is drawn once per plot size and then only copied.
     const QRect plot = ToQRect(m_PlotRect);
     if (m_BypassMark.isNull() || m_BypassMarkPlot != plot.size())
     {
@@ -553,21 +616,12 @@ void CFStatic::DrawBypassMark(QPainter& painter) const
         font.setPixelSize(std::max(m_PlotRect.Height() / 8, 8));
         font.setBold(true);
         const QString text = QStringLiteral("All Bypass");
-        const QFontMetrics metrics(font);
         QPainterPath path;
         path.addText(QPointF(0.0, 0.0), font, text);
         const QRectF bounds = path.boundingRect().adjusted(-5.0, -5.0, 5.0, 5.0);
         m_BypassMarkOffset = bounds.topLeft();
-        m_BypassMarkAdvance = metrics.horizontalAdvance(text);
-        m_BypassMark = QImage(bounds.size().toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
-        m_BypassMark.fill(Qt::transparent);
-        QPainter mark(&m_BypassMark);
-        mark.setRenderHint(QPainter::Antialiasing, true);
-        mark.translate(-bounds.topLeft());
-        for (int w = 7; w >= 3; w -= 2)
-            mark.strokePath(path,
-                            QPen(QColor(94, 104, 116, 48), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        mark.fillPath(path, QColor(155, 155, 155));
+        m_BypassMarkAdvance = QFontMetrics(font).horizontalAdvance(text);
+        m_BypassMark = GlowingLettering(path, bounds);
         m_BypassMarkPlot = plot.size();
     }
     const QPointF at(plot.center().x() - m_BypassMarkAdvance / 2.0, plot.top() + plot.height() / 4.0);

@@ -485,6 +485,44 @@ TEST_F(FStaticTest, BandwidthHandlesOfTheCurrentPeakingBandOnly)
 } // namespace
 
 // The graph with a sample channel in both languages, written for a person to look at.
+// "All Bypass" is lettered over the plot while every band of the channel is bypassed: light grey
+// letters in a glow that reaches a few pixels beyond them and no further.
+TEST_F(FStaticTest, AllBypassIsLetteredInAGlowWhileEveryBandIsBypassed)
+{
+    CKTV_OutData& ch = *model->GetOutData(kChannel);
+    graph->SelectOutputChannel(kChannel);
+    ASSERT_TRUE(ch.IsEqBypassed()) << "every band starts bypassed";
+    RaiseBand5();
+    Band(kBand5).SetBypass(0);
+    graph->Redraw(-1);
+    ASSERT_FALSE(ch.IsEqBypassed());
+    const QImage plain = Shot();
+    Band(kBand5).SetBypass(1);
+    graph->Redraw(-1);
+    const QImage lettered = Shot();
+
+    const QColor letter(155, 155, 155);
+    const QRect plot = ToQRect(graph->GetPlotRect());
+    int letterPixels = 0;
+    QPoint leftmost(plot.right(), 0);
+    for (int y = plot.top(); y < plot.top() + plot.height() / 2; ++y)
+        for (int x = plot.left(); x <= plot.right(); ++x)
+        {
+            EXPECT_NE(plain.pixelColor(x, y), letter) << x << "," << y;
+            if (lettered.pixelColor(x, y) != letter)
+                continue;
+            ++letterPixels;
+            if (x < leftmost.x())
+                leftmost = {x, y};
+        }
+    EXPECT_GT(letterPixels, 500);
+    // Left of the leftmost letter pixel: glow within reach, the plot as it was beyond.
+    for (int away : {1, 2, 3})
+        EXPECT_NE(lettered.pixel(leftmost - QPoint(away, 0)), plain.pixel(leftmost - QPoint(away, 0))) << away;
+    for (int away : {7, 9})
+        EXPECT_EQ(lettered.pixel(leftmost - QPoint(away, 0)), plain.pixel(leftmost - QPoint(away, 0))) << away;
+}
+
 TEST_F(FStaticTest, GalleryShowsASampleChannelInBothLanguages)
 {
     graph->SelectOutputChannel(kChannel);
