@@ -407,9 +407,9 @@ void CFilter::SetGraphRect(const GraphRect& rect)
     const int y0 = GainToStep(0.0, m_GraphHeight) + kPlotTop;
     m_Outline[0] = {kPlotLeft, y0};
     m_Outline[kOutlinePoints - 1] = {m_GraphWidth + kPlotLeft, y0};
+    const std::array<int, kFreqPoints>& columns = FreqTableSteps(m_GraphWidth);
     for (int i = 0; i < kFreqPoints; ++i)
-        m_Outline[static_cast<std::size_t>(i + 1)].x =
-            FreqToStep(g_FreqTable[static_cast<std::size_t>(i)], m_GraphWidth) + kPlotLeft;
+        m_Outline[static_cast<std::size_t>(i + 1)].x = columns[static_cast<std::size_t>(i)] + kPlotLeft;
     ResponseChanged();
 }
 

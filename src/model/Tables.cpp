@@ -123,6 +123,25 @@ int FreqToStep(double hz, int n)
     return TruncToInt(FreqToStepExact(hz, n));
 }
 
+const std::array<int, kFreqPoints>& FreqTableSteps(int n)
+{
+    thread_local int width = 0;
+    thread_local std::array<int, kFreqPoints> steps = []
+    {
+        std::array<int, kFreqPoints> atZero{};
+        for (int i = 0; i < kFreqPoints; ++i)
+            atZero[static_cast<std::size_t>(i)] = FreqToStep(g_FreqTable[static_cast<std::size_t>(i)], 0);
+        return atZero;
+    }();
+    if (n != width)
+    {
+        for (int i = 0; i < kFreqPoints; ++i)
+            steps[static_cast<std::size_t>(i)] = FreqToStep(g_FreqTable[static_cast<std::size_t>(i)], n);
+        width = n;
+    }
+    return steps;
+}
+
 int StepToFreq(int position, int n)
 {
     const int decade = n / 3;

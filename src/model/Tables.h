@@ -38,6 +38,9 @@ double StepToGain(int position, int n);
 int FreqToStep(double hz, int n);
 double FreqToStepExact(double hz, int n);
 int StepToFreq(int position, int n);
+// FreqToStep of every point of g_FreqTable on an axis n wide. Every filter's outline needs the
+// same columns, so they are worked out once per width (per thread) instead of once per filter.
+const std::array<int, kFreqPoints>& FreqTableSteps(int n);
 int FreqToTableIndex(double hz);
 
 // A table point looked up with its index clamped into the table: outside codes never read past it.

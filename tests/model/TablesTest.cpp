@@ -133,6 +133,18 @@ TEST(Conversions, StepToGainRoundsHalvesAwayFromZero)
     EXPECT_DOUBLE_EQ(StepToGain(13, 300), 18.0);
 }
 
+// The columns of the whole frequency table follow the width asked for, also when it changes back.
+TEST(Conversions, FreqTableStepsAreFreqToStepOfEveryPointAtTheWidthAskedFor)
+{
+    for (int n : {600, 716, 600, 0, 3, 716})
+    {
+        const std::array<int, kFreqPoints>& steps = FreqTableSteps(n);
+        for (int i = 0; i < kFreqPoints; ++i)
+            ASSERT_EQ(steps[static_cast<std::size_t>(i)], FreqToStep(g_FreqTable[static_cast<std::size_t>(i)], n))
+                << "point " << i << " over " << n;
+    }
+}
+
 TEST(Conversions, FreqToStepUsesTheWholeDecadesOfTheAxis)
 {
     const struct
