@@ -15,7 +15,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <compare>
 #include <cstdlib>
+#include <map>
 
 namespace
 {
@@ -81,16 +83,37 @@ void CBitmapSlider::SetActive(bool on)
 // its own shape.
 QImage CBitmapSlider::WithTransparency(const QImage& image, bool transparent, QRgb colour, int x, int y)
 {
+    // The faders of a kind show the same pictures: each is made once and then shared, which
+    // saves the window's start a pass over every fader's pixels and keeps one copy in memory.
+    struct Key
+    {
+        qint64 image;
+        bool transparent;
+        QRgb colour;
+        int x;
+        int y;
+        auto operator<=>(const Key&) const = default;
+    };
+    static std::map<Key, QImage> made;
+    const Key key{image.cacheKey(), transparent, transparent ? colour : 0, transparent ? x : 0,
+                  transparent ? y : 0};
+    if (const auto found = made.find(key); found != made.end())
+        return found->second;
     // Kept premultiplied, the format the painter blends without converting on every paint.
     QImage result = image.convertToFormat(QImage::Format_ARGB32);
-    if (!transparent)
-        return result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRgb key = colour == kColourFromPixel && result.valid(x, y) ? result.pixel(x, y) : colour;
-    for (int row = 0; row < result.height(); ++row)
-        for (int col = 0; col < result.width(); ++col)
-            if ((result.pixel(col, row) & 0xFFFFFF) == (key & 0xFFFFFF))
-                result.setPixel(col, row, qRgba(0, 0, 0, 0));
-    return result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (transparent)
+    {
+        const QRgb keyColour = colour == kColourFromPixel && result.valid(x, y) ? result.pixel(x, y) : colour;
+        for (int row = 0; row < result.height(); ++row)
+        {
+            QRgb* line = reinterpret_cast<QRgb*>(result.scanLine(row));
+            for (int col = 0; col < result.width(); ++col)
+                if ((line[col] & 0xFFFFFF) == (keyColour & 0xFFFFFF))
+                    line[col] = qRgba(0, 0, 0, 0);
+        }
+    }
+    result.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return made.emplace(key, result).first->second;
 }
 
 bool CBitmapSlider::SetChannelImages(const QImage& image, const QImage& active, bool transparent, QRgb colour,
