@@ -56,8 +56,12 @@ void CNumEdit::SetRange(int minimum, int maximum)
 
 bool CNumEdit::UpdateText()
 {
-    if (const auto text = m_Format.Show(m_Value))
-        setText(QString::fromStdString(*text));
+    // The same text again would only lay the field out anew (and move its cursor to the end).
+    if (const auto shown = m_Format.Show(m_Value))
+    {
+        if (const QString updated = QString::fromStdString(*shown); updated != text())
+            setText(updated);
+    }
     RepaintOwner();
     return true;
 }
