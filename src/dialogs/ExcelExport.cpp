@@ -28,8 +28,7 @@ struct WorkbookLibrary
     decltype(&workbook_close) close = nullptr;
 };
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function)
+template <typename Function> bool Find(void* library, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(::dlsym(library, name));
     return function != nullptr;
@@ -84,9 +83,9 @@ bool WriteWorkbook(const QByteArray& file, const ParameterTable& table, const QB
     {
         if (!ok)
             return;
-        const lxw_error error = text.isEmpty() ? lxw->writeBlank(worksheet, row, column, blank)
-                                               : lxw->writeString(worksheet, row, column,
-                                                                        text.toUtf8().constData(), nullptr);
+        const lxw_error error =
+            text.isEmpty() ? lxw->writeBlank(worksheet, row, column, blank)
+                           : lxw->writeString(worksheet, row, column, text.toUtf8().constData(), nullptr);
         ok = error == LXW_NO_ERROR;
     };
     for (int c = 0; c < ParameterTable::kColumns; ++c)

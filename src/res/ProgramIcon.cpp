@@ -37,9 +37,10 @@ public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
         const QPixmap picture = pixmap(rect.size(), mode, state);
-        painter->drawPixmap(QRect(rect.topLeft(), picture.size()).translated(
-                                (rect.width() - picture.width()) / 2, (rect.height() - picture.height()) / 2),
-                            picture);
+        painter->drawPixmap(
+            QRect(rect.topLeft(), picture.size())
+                .translated((rect.width() - picture.width()) / 2, (rect.height() - picture.height()) / 2),
+            picture);
     }
 
 private:

@@ -518,9 +518,11 @@ TEST_F(FStaticTest, AllBypassIsLetteredInAGlowWhileEveryBandIsBypassed)
     EXPECT_GT(letterPixels, 500);
     // Left of the leftmost letter pixel: glow within reach, the plot as it was beyond.
     for (int away : {1, 2, 3})
-        EXPECT_NE(lettered.pixel(leftmost - QPoint(away, 0)), plain.pixel(leftmost - QPoint(away, 0))) << away;
+        EXPECT_NE(lettered.pixel(leftmost - QPoint(away, 0)), plain.pixel(leftmost - QPoint(away, 0)))
+            << away;
     for (int away : {7, 9})
-        EXPECT_EQ(lettered.pixel(leftmost - QPoint(away, 0)), plain.pixel(leftmost - QPoint(away, 0))) << away;
+        EXPECT_EQ(lettered.pixel(leftmost - QPoint(away, 0)), plain.pixel(leftmost - QPoint(away, 0)))
+            << away;
 }
 
 TEST_F(FStaticTest, GalleryShowsASampleChannelInBothLanguages)

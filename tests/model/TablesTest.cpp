@@ -140,7 +140,8 @@ TEST(Conversions, FreqTableStepsAreFreqToStepOfEveryPointAtTheWidthAskedFor)
     {
         const std::array<int, kFreqPoints>& steps = FreqTableSteps(n);
         for (int i = 0; i < kFreqPoints; ++i)
-            ASSERT_EQ(steps[static_cast<std::size_t>(i)], FreqToStep(g_FreqTable[static_cast<std::size_t>(i)], n))
+            ASSERT_EQ(steps[static_cast<std::size_t>(i)],
+                      FreqToStep(g_FreqTable[static_cast<std::size_t>(i)], n))
                 << "point " << i << " over " << n;
     }
 }
