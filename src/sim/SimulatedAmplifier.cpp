@@ -176,6 +176,7 @@ void SimulatedAmplifier::Unplug()
         ++m_PlugCount;
         m_Pending.clear();
         m_Assembler.Reset(); // power is gone, and with it any half-received frame
+        m_RestartWhenRead = false; // and the restart that was due once its reply was read
     }
     m_ReportReady.notify_all();
 }

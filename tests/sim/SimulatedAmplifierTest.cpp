@@ -535,6 +535,20 @@ TEST_F(AmpsimAmplifier, UnpluggedItHearsNothingAndForgetsItsReplies)
     EXPECT_EQ(Exchange(Request(0, 4, 3)).kind, kData);
 }
 
+// A restart due once a reply is read does not outlive an unplug that came first: the device
+// plugged back in starts afresh, and the first reply it gives leaves the handle alive.
+TEST_F(AmpsimAmplifier, AnUnplugBeforeTheReplyIsReadCancelsTheRestartThatWasDue)
+{
+    amp.RestartAfter(4, 3);
+    Send(Request(0, 4, 3));
+    ASSERT_EQ(amp.PendingReports(), 1u);
+    amp.Unplug();
+    amp.PlugIn();
+    const std::uint64_t plug = amp.PlugCount();
+    EXPECT_EQ(Exchange(Request(0, 4, 136)).kind, kData);
+    EXPECT_EQ(amp.PlugCount(), plug) << "no restart after the first reply of the new plug";
+}
+
 TEST_F(AmpsimAmplifier, LosesAHalfReceivedFrameWhenUnplugged)
 {
     const std::vector<HidReport> reports = Reports(Write(0, 3, 0, 0, Bytes(296, 4)));
