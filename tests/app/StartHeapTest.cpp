@@ -59,7 +59,11 @@ bool KernelOffersLargePages()
 TEST(StartHeap, ServesPictureSizedBlocksFromTheHeapAdvisedForLargePages)
 {
     const bool advised = ReserveStartHeap(std::size_t{8} << 20);
-    EXPECT_EQ(advised, KernelOffersLargePages());
+    // Without /sys (a bare chroot) the kernel's offer cannot be seen; the advice may still be taken.
+    if (KernelOffersLargePages())
+    {
+        EXPECT_TRUE(advised);
+    }
     EXPECT_EQ(ReserveStartHeap(std::size_t{1} << 20), advised) << "a later call changes nothing";
 
     // The heap's fresh top is advised; a block of a full-window picture's size, which the
