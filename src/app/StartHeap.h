@@ -10,6 +10,7 @@
 // (not in arenas and mappings of their own) and not to hand the reserve back when it is freed.
 // Call it first thing in main, before any thread starts. Where the kernel has no large pages the
 // advice is refused and only the allocator's settings change; nothing else depends on the answer.
+// Under a sanitizer's allocator it does nothing and answers false.
 // Later calls change nothing and give the first call's answer.
 
 #include <cstddef>
