@@ -3,7 +3,7 @@
 // Building the main window touches several megabytes of new memory: some 750 controls, the
 // model, and pictures the size of the whole window. Each first touch of a 4 KiB page is a fault,
 // and where faults are dear (on virtual machines every one of them traps) those faults were the
-// largest single part of the start. ReserveStartHeap takes bytes of heap in one piece and asks the
+// largest single part of the start. ReserveStartHeap takes bytes of heap in one block and asks the
 // kernel to back it with 2 MiB pages, so that one fault serves what took 512.
 //
 // The allocator is also set to keep every thread's blocks and every large picture in that heap
