@@ -35,12 +35,12 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t kWrite = 0xB3;
-constexpr std::uint8_t kRequest = 0xB4;
-constexpr std::uint8_t kMusic = 2;
-constexpr std::uint8_t kOutput = 3;
-constexpr std::uint8_t kSystem = 4;
-constexpr std::uint8_t kSysPreset = 134;
+using simwire::kKindRequest;
+using simwire::kKindWrite;
+using simwire::kSysPreset;
+using simwire::kTypeMusic;
+using simwire::kTypeOutput;
+using simwire::kTypeSystem;
 constexpr std::size_t kDelayByte = 252;
 
 // A device preset every channel's delay and gain tell apart from the others and from a fresh one.
@@ -175,7 +175,7 @@ TEST_F(MainViewDialogsTest, ThePresetPopupsOpenRecallsADevicePresetAndSaveStores
     EXPECT_EQ(view->m_nPresetDlgMode, 0) << "an accepted dialog ends the mode";
     int requests = 0;
     for (const SimFrame& f : recall)
-        if (f.kind == kRequest && f.bank == 3 && (f.type == kMusic || f.type == kOutput))
+        if (f.kind == kKindRequest && f.bank == 3 && (f.type == kTypeMusic || f.type == kTypeOutput))
             ++requests;
     EXPECT_EQ(requests, 7) << "the music input and six outputs of preset 3";
     const SimPresetImage device3 = amp.Image(3);
@@ -203,7 +203,7 @@ TEST_F(MainViewDialogsTest, ThePresetPopupsOpenRecallsADevicePresetAndSaveStores
             QTest::mouseClick(save.PresetButton(2), Qt::LeftButton);
             EXPECT_TRUE(WaitForFrame(
                 [](const SimFrame& f)
-                { return f.kind == kWrite && f.bank == 2 && f.type == kOutput && f.channel == 5; }));
+                { return f.kind == kKindWrite && f.bank == 2 && f.type == kTypeOutput && f.channel == 5; }));
             EXPECT_TRUE(BatchDone());
             entryShown = save.PresetButton(2)->text();
             save.accept();
@@ -212,7 +212,7 @@ TEST_F(MainViewDialogsTest, ThePresetPopupsOpenRecallsADevicePresetAndSaveStores
     EXPECT_EQ(entryShown, QStringLiteral("Evening Stage 2"));
     const std::vector<SimFrame> writes = Writes();
     ASSERT_FALSE(writes.empty());
-    EXPECT_EQ(writes[0].type, kSystem);
+    EXPECT_EQ(writes[0].type, kTypeSystem);
     EXPECT_EQ(writes[0].channel, kSysPreset);
     const SimPresetImage device2 = amp.Image(2);
     EXPECT_EQ(NameOf(device2.data()), "Evening Stage 2");
@@ -254,7 +254,7 @@ TEST_F(MainViewDialogsTest, AOnePresetFileSavedByTheViewLoadsBackAndADamagedOneC
         EXPECT_EQ(Out(c).GetDelay(), 300 + 7 * c) << c;
     ASSERT_TRUE(
         WaitForFrame([](const SimFrame& f)
-                     { return f.kind == kWrite && f.bank == 0 && f.type == kOutput && f.channel == 5; }));
+                     { return f.kind == kKindWrite && f.bank == 0 && f.type == kTypeOutput && f.channel == 5; }));
     ASSERT_TRUE(BatchDone());
     SettleLink();
     for (int c = 0; c < 6; ++c)
@@ -351,7 +351,7 @@ TEST_F(MainViewDialogsTest, TheMainMenuOpensTheFirmwareSourceVolumeAndAboutDialo
                 volumeWrite = WaitForFrame(
                     [](const SimFrame& f)
                     {
-                        return f.kind == kWrite && f.type == kSystem &&
+                        return f.kind == kKindWrite && f.type == kTypeSystem &&
                                f.channel == simwire::kSysSourceVolumes && f.payload.size() > 1 &&
                                f.payload[1] == 42;
                     });
@@ -447,7 +447,7 @@ TEST_F(MainViewDialogsTest, TheHiddenButtonsOpenTheManagerTheLimiterAndTheQuickS
         EXPECT_EQ(Out(c).GetDelay(), 40 * 2 + c) << c;
     int requests = 0;
     for (const SimFrame& f : FramesSinceMark())
-        if (f.kind == kRequest && f.bank == 2 && (f.type == kMusic || f.type == kOutput))
+        if (f.kind == kKindRequest && f.bank == 2 && (f.type == kTypeMusic || f.type == kTypeOutput))
             ++requests;
     EXPECT_EQ(requests, 7);
     EXPECT_EQ(NameOf(g_CurrentPreset.name), "Jazz set") << "the quick select takes the preset's name";
