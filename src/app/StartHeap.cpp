@@ -10,20 +10,13 @@
 #include <unistd.h>
 #endif
 
-// The sanitizers bring allocators of their own, which neither read these settings nor use sbrk.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QAD_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QAD_OWN_ALLOCATOR 1
-#endif
-#endif
-
 namespace
 {
 bool Reserve(std::size_t bytes)
 {
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(QAD_OWN_ALLOCATOR)
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    if constexpr (kSanitizerAllocator)
+        return false;
     constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
     // The allocator's ceiling for blocks served from the heap rather than mapped apart.
     constexpr std::size_t kLargestHeapBlock = std::size_t{32} << 20;

@@ -15,5 +15,16 @@
 
 #include <cstddef>
 
+// Whether this build runs under a sanitizer, whose allocator neither reads the allocator's
+// settings nor uses sbrk.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitizerAllocator = true;
+#elif defined(__has_feature)
+inline constexpr bool kSanitizerAllocator =
+    __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+inline constexpr bool kSanitizerAllocator = false;
+#endif
+
 // Whether the kernel took the advice for a fresh part of the heap.
 bool ReserveStartHeap(std::size_t bytes);

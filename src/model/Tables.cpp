@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 // Listed as the device's program stores them: the rule 1000 x 2^((i - 136) / 24), rounded to
 // 0.1 Hz below 100 Hz and to whole hertz above, except the two ends and fourteen points that the
@@ -125,15 +126,9 @@ int FreqToStep(double hz, int n)
 
 const std::array<int, kFreqPoints>& FreqTableSteps(int n)
 {
-    thread_local int width = 0;
-    thread_local std::array<int, kFreqPoints> steps = []
-    {
-        std::array<int, kFreqPoints> atZero{};
-        for (int i = 0; i < kFreqPoints; ++i)
-            atZero[static_cast<std::size_t>(i)] = FreqToStep(g_FreqTable[static_cast<std::size_t>(i)], 0);
-        return atZero;
-    }();
-    if (n != width)
+    thread_local std::optional<int> width;
+    thread_local std::array<int, kFreqPoints> steps{};
+    if (width != n)
     {
         for (int i = 0; i < kFreqPoints; ++i)
             steps[static_cast<std::size_t>(i)] = FreqToStep(g_FreqTable[static_cast<std::size_t>(i)], n);

@@ -49,21 +49,6 @@ Mapping MappingHolding(const void* address)
     return found;
 }
 
-constexpr bool SanitizerAllocator()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
 bool KernelOffersLargePages()
 {
     return std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled").good();
@@ -74,7 +59,7 @@ bool KernelOffersLargePages()
 TEST(StartHeap, ServesPictureSizedBlocksFromTheHeapAdvisedForLargePages)
 {
     const bool advised = ReserveStartHeap(std::size_t{8} << 20);
-    if (SanitizerAllocator())
+    if (kSanitizerAllocator)
     {
         EXPECT_FALSE(advised);
         GTEST_SKIP() << "a sanitizer's allocator has no heap of its own to reserve";
