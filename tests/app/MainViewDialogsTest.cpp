@@ -6,6 +6,7 @@
 
 #include "AboutSoftDlg.h"
 #include "BitButton.h"
+#include "ByteOrder.h"
 #include "CurSYSDlg.h"
 #include "FontStatic.h"
 #include "InputSourceNameDlg.h"
@@ -19,6 +20,7 @@
 #include "SourceChangeDlg.h"
 #include "SourceLoadDlg.h"
 #include "SourceSaveDlg.h"
+#include "SpeakerPositions.h"
 #include "SvolumeDLG.h"
 #include "TransparentStatic.h"
 #include "UpgradeDlg.h"
@@ -30,6 +32,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace
 {
@@ -296,6 +299,59 @@ TEST_F(MainViewDialogsTest, AOnePresetFileSavedByTheViewLoadsBackAndADamagedOneC
         EXPECT_TRUE(Writes().empty()) << "nothing is sent";
         EXPECT_EQ(ShownName(), QStringLiteral("evening"));
     }
+}
+
+// After an all-presets file the fields beside the speakers show the channels' own delays, which
+// are what the amplifier receives; the listening position's delays go only to the hidden labels.
+TEST_F(MainViewDialogsTest, AnAllPresetsFileShowsTheChannelsOwnDelaysBesideTheSpeakers)
+{
+    OpenLive();
+    constexpr int kPosition = 2;
+    const auto channelDelay = [](int c) { return 200 + 9 * c; };
+    const auto positionDelay = [](int p, int c) { return 700 + 10 * p + c; };
+    for (int c = 0; c < 6; ++c)
+        Out(c).SetDelay(channelDelay(c));
+    for (int p = 0; p < kListenPositions; ++p)
+        for (int c = 0; c < 6; ++c)
+            WriteWord(g_ListenPositions + 12 * p + 2 * c, static_cast<std::uint16_t>(positionDelay(p, c)));
+    g_ListenPositions[kListenCurrentByte] = kPosition;
+    SettleLink();
+    const fs::path path = Scratch("car.sxba");
+    ASSERT_TRUE(document->SerializeAllPresets(path, FileMode::Store));
+
+    // Other delays and positions, then the file back through the view's command.
+    for (int c = 0; c < 6; ++c)
+        Out(c).SetDelay(5 + c);
+    std::fill(std::begin(g_ListenPositions), std::end(g_ListenPositions), std::uint8_t{0});
+    view->RefreshAll();
+    SettleLink();
+    files.Answer({QString::fromStdString(path.string())});
+    ASSERT_EQ(view->DoLoadAllPresetsFile(), 1);
+    EXPECT_EQ(ShownName(), QStringLiteral("car"));
+
+    // A field shared by two channels' positions shows the later channel's delay.
+    std::map<int, int> fieldDelays;
+    for (int c = 0; c < 6; ++c)
+    {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(Out(c).GetDelay(), channelDelay(c));
+        if (const std::optional<SpeakerPositions::CodeRow> row =
+                SpeakerPositions::Row(SpeakerPositions::CodeOf(c));
+            row && row->field != 0)
+            fieldDelays[row->field] = channelDelay(c);
+        auto* label = At<CTransparentStatic>(8960 + c);
+        EXPECT_EQ(label->text(), CViewServices::FormatDelay(positionDelay(kPosition, c)));
+        EXPECT_FALSE(label->isVisible());
+    }
+    ASSERT_FALSE(fieldDelays.empty()) << "the amplifier's speaker types put no channel beside a speaker";
+    for (const auto& [field, delay] : fieldDelays)
+        EXPECT_EQ(At<CNumSpin>(SpeakerPositions::SpinOfField(field))->GetPos(), delay) << field;
+
+    ASSERT_TRUE(BatchDone());
+    SettleLink();
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(DeviceDelay(amp.Image(0), c), channelDelay(c)) << c;
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // ---- The main menu -----------------------------------------------------------------------------
