@@ -501,7 +501,8 @@ TEST_F(MainViewEditTest, TheChannelTypeDialogRestoresOrEmptiesEveryTypeAndItsRou
     }
     EXPECT_EQ(At<CBitButton>(3400)->text().toStdString(), "FL-FB") << "code 6, front left full range";
 
-    // Cancel changes nothing and sends nothing.
+    // Cancel changes nothing and sends nothing (once the defaults' frames have all gone).
+    Quiet();
     MarkFrames();
     view->ApplyChannelTypeChoice(CSPEKDlg::kCancelButton);
     SettleLink();
