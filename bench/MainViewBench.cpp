@@ -4,12 +4,14 @@
 // amplifier) and timed to their first paint; the program may take at most twice as long and
 // hold at most twice the resident memory (read from /proc when it has painted).
 // Channel selection: the refresh of every control it touches and the repaint, within half a
-// 60 Hz frame (8.3 ms). A linked gain-fader step: within a tenth of a frame (1.7 ms).
+// 60 Hz frame (8.3 ms), with the fresh image's equal bands and with every band of every channel
+// set apart. A linked gain-fader step: within a tenth of a frame (1.7 ms).
 
 #include "BitmapSlider.h"
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "KTV_Data.h"
+#include "KTV_OutData.h"
 #include "KVR6Doc.h"
 #include "KVR6View.h"
 #include "MainFrm.h"
@@ -179,6 +181,33 @@ void SelectChannel(benchmark::State& state)
     }
 }
 BENCHMARK(SelectChannel)->Unit(benchmark::kMicrosecond);
+
+// The same, with every band of every channel set apart (gain, bandwidth and frequency), so that
+// each selection changes every field and fader of the output editor.
+void SelectChannelAllBandsDiffer(benchmark::State& state)
+{
+    constexpr int kEqBands = 31;
+    Window window;
+    for (int c = 0; c < kOutputChannels; ++c)
+    {
+        CKTV_OutData& channel = *window.document.GetData().GetOutData(c);
+        for (int b = 0; b < kEqBands; ++b)
+        {
+            CFilter& band = *channel.GetBand(b);
+            band.SetGainStep(60 + 10 * c + (b % 7));
+            band.SetBandwidthStep(20 + 5 * c + b);
+            band.SetFrequency(band.GetFrequency() + 1 + c, 0);
+        }
+    }
+    int channel = 0;
+    for (auto _ : state)
+    {
+        channel = (channel + 1) % kOutputChannels;
+        window.view->SelectChannelIfActive(channel);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(SelectChannelAllBandsDiffer)->Unit(benchmark::kMicrosecond);
 
 // One step of CH1's gain fader while CH1 is view-linked to CH2 and CH3: the three channels' gains,
 // their fields and faders, and the repaint of what changed. Within a tenth of a 60 Hz frame

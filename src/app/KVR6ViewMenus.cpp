@@ -159,11 +159,8 @@ void CKVR6View::OutputLoadChannel()
         return;
     m_pOutput->m_pView = this;
     m_pOutput->m_pData = m_pModel;
-    // Loading a channel sets every band's controls, each of which would redraw at once; the
-    // panel paints them in one pass when the load is complete.
-    m_pOutput->setUpdatesEnabled(false);
+    // The controls a load changes are drawn together at the next paint, and only those.
     m_pOutput->LoadChannel();
-    m_pOutput->setUpdatesEnabled(true);
 }
 
 void CKVR6View::OutputSetLanguage()

@@ -423,7 +423,7 @@ void COutputDlg::LoadChannel()
         m_FreqSpins[k]->SetPos(Shown(band->GetFrequency(), kMinFreq, kMaxFreq));
         m_QSpins[k]->SetPos(Shown(band->GetBandwidthStep(), 0, kMaxQStep));
         m_GainSpins[k]->SetPos(gain);
-        m_Sliders[k]->SetValue(gain);
+        m_Sliders[k]->ShowValue(gain);
         ShowBandBypass(band->IsOff(), i);
     }
     ShowCrossoverAndLimiter();

@@ -33,27 +33,49 @@ CBitmapSlider::CBitmapSlider(QWidget* parent) : QWidget(parent)
 
 void CBitmapSlider::SetRange(int minimum, int maximum, bool redraw)
 {
+    if (minimum != m_Min || maximum != m_Max)
+        m_RangeUnseen = true;
     m_Min = minimum;
     m_Max = maximum;
     if (redraw)
+    {
+        m_RangeUnseen = false;
         update();
+    }
 }
 
 void CBitmapSlider::SetPos(int position)
 {
-    m_Pos = std::max(std::min(position, m_Max), m_Min);
-    update();
+    if (Place(position))
+        update();
 }
 
 void CBitmapSlider::SetValue(int value)
 {
-    SetPos(m_Inverted ? value : m_Max - value);
-    repaint();
+    if (Place(m_Inverted ? value : m_Max - value))
+        repaint();
+}
+
+void CBitmapSlider::ShowValue(int value)
+{
+    if (Place(m_Inverted ? value : m_Max - value))
+        update();
 }
 
 void CBitmapSlider::SetFreq(int /*frequency*/)
 {
-    SetPos(m_Pos);
+    Place(m_Pos);
+    update();
+}
+
+// A channel loads every fader of the panel; only those whose thumb moves are drawn again.
+bool CBitmapSlider::Place(int position)
+{
+    const int pos = std::max(std::min(position, m_Max), m_Min);
+    const bool redraw = pos != m_Pos || m_RangeUnseen;
+    m_Pos = pos;
+    m_RangeUnseen = false;
+    return redraw;
 }
 
 void CBitmapSlider::SetMargin(int left, int top, int right, int bottom)

@@ -32,7 +32,11 @@ public:
     void SetRange(int minimum, int maximum, bool redraw);
     void SetPos(int position);
     int GetPos() const { return m_Pos; }
+    // Drawn at once.
     void SetValue(int value) override;
+    // The same value, drawn at the next paint together with whatever else changed: for loads that
+    // set many faders in one go.
+    void ShowValue(int value);
     int GetValue() const { return m_Inverted ? m_Pos : m_Max - m_Pos; }
     // The band bound to the slider tells it its frequency; only the position's clamp matters here.
     void SetFreq(int frequency);
@@ -71,6 +75,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Moves the thumb to position, within the range; whether it must be drawn again.
+    bool Place(int position);
     struct Part
     {
         QImage image;
@@ -94,6 +100,8 @@ private:
     int m_Max = 100;
     int m_Min = 0;
     int m_Pos = 0;
+    // The range changed without a redraw: the next position is drawn even if it is the same.
+    bool m_RangeUnseen = false;
     int m_Page = 20;
     bool m_Inverted = false;
     bool m_ReverseArrows = false;

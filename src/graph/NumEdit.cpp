@@ -56,13 +56,16 @@ void CNumEdit::SetRange(int minimum, int maximum)
 
 bool CNumEdit::UpdateText()
 {
-    // The same text again would only lay the field out anew (and move its cursor to the end).
+    // The same text again would only lay the field out anew (and move its cursor to the end), and
+    // redraw it and the owner's background under it for nothing.
     if (const auto shown = m_Format.Show(m_Value))
     {
         if (const QString updated = QString::fromStdString(*shown); updated != text())
+        {
             setText(updated);
+            RepaintOwner();
+        }
     }
-    RepaintOwner();
     return true;
 }
 

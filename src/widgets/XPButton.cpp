@@ -30,6 +30,9 @@ void CXPButton::SetBitmaps(int onNormal, int onHover, int onPressed, int offNorm
 
 void CXPButton::SetState(int state)
 {
+    // A refresh sets every button's state; only those that change are drawn again.
+    if (state == m_State)
+        return;
     m_State = state;
     Paint();
 }

@@ -24,6 +24,7 @@
 #include <QComboBox>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,56 @@ TEST_F(MainViewOutputTest, EachSelectButtonShowsThePanelWithThatChannelsOwnBands
         EXPECT_EQ(Panel()->parentWidget(), view->OutputFrame());
         ExpectPanelShows(channel);
     }
+}
+
+// The widgets that receive a paint event while it is installed.
+class PaintLog : public QObject
+{
+public:
+    PaintLog() { qApp->installEventFilter(this); }
+    ~PaintLog() override { qApp->removeEventFilter(this); }
+    bool Has(const QObject* widget) const { return m_Painted.count(widget) != 0; }
+    void Clear() { m_Painted.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_Painted.insert(watched);
+        return false;
+    }
+
+private:
+    std::set<const QObject*> m_Painted;
+};
+
+// Selecting a channel draws again only the band controls whose values differ from those of the
+// channel shown before (here bands 5 and 21); the other bands' fields, faders and bypass buttons
+// keep their pixels.
+TEST_F(MainViewOutputTest, SelectingAChannelRedrawsOnlyTheBandsThatDiffer)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLive());
+    const auto settle = []
+    {
+        for (int k = 0; k < 5; ++k)
+            QApplication::processEvents();
+    };
+    settle();
+    PaintLog painted;
+    ASSERT_NO_FATAL_FAILURE(Select(1));
+    settle();
+    const COutputDlg* panel = Panel();
+    for (int i = 0; i < COutputDlg::kBands; ++i)
+    {
+        SCOPED_TRACE("band " + std::to_string(i + 1));
+        const bool differs = i == kBand || i == kHighBand;
+        EXPECT_EQ(painted.Has(panel->FreqEdit(i)), differs);
+        EXPECT_EQ(painted.Has(panel->QEdit(i)), differs);
+        EXPECT_EQ(painted.Has(panel->GainEdit(i)), differs);
+        EXPECT_EQ(painted.Has(panel->Slider(i)), differs);
+        EXPECT_FALSE(painted.Has(panel->BypassButton(i)));
+    }
+    ExpectPanelShows(1);
 }
 
 // ---- Edits on the panel -------------------------------------------------------------------------------
