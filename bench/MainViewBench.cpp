@@ -169,9 +169,9 @@ void BuildWindow(benchmark::State& state)
 }
 BENCHMARK(BuildWindow)->Unit(benchmark::kMillisecond);
 
-void SelectChannel(benchmark::State& state)
+// Each pass selects the next channel and paints what changed.
+void SelectEachChannelInTurn(benchmark::State& state, Window& window)
 {
-    Window window;
     int channel = 0;
     for (auto _ : state)
     {
@@ -179,6 +179,12 @@ void SelectChannel(benchmark::State& state)
         window.view->SelectChannelIfActive(channel);
         QApplication::processEvents();
     }
+}
+
+void SelectChannel(benchmark::State& state)
+{
+    Window window;
+    SelectEachChannelInTurn(state, window);
 }
 BENCHMARK(SelectChannel)->Unit(benchmark::kMicrosecond);
 
@@ -199,13 +205,7 @@ void SelectChannelAllBandsDiffer(benchmark::State& state)
             band.SetFrequency(band.GetFrequency() + 1 + c, 0);
         }
     }
-    int channel = 0;
-    for (auto _ : state)
-    {
-        channel = (channel + 1) % kOutputChannels;
-        window.view->SelectChannelIfActive(channel);
-        QApplication::processEvents();
-    }
+    SelectEachChannelInTurn(state, window);
 }
 BENCHMARK(SelectChannelAllBandsDiffer)->Unit(benchmark::kMicrosecond);
 
