@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
-#include <QPixmap>
 
 #include <chrono>
 
@@ -102,7 +101,7 @@ bool CKVR6App::InitInstance(const QStringList& arguments)
     // 11, 12, 14. The document and the main frame with its icon.
     m_Document = std::make_unique<CKVR6Doc>();
     m_MainFrame = std::make_unique<CMainFrame>();
-    m_MainFrame->setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon::Render(kSmallIconSize))));
+    m_MainFrame->setWindowIcon(ProgramIcon::Icon(kSmallIconSize));
     // 16. The one document's view in the child frame; its initial update connects.
     m_Port = m_MakePort();
     m_View = new CKVR6View(*m_Document, *m_Port, nullptr, SystemClock(), m_ClaimsFolder);
