@@ -1,10 +1,18 @@
 // The yardstick of the start-up benchmark: a bare Qt Widgets window of the main window's size,
 // started the same way; it prints "painted" once it has been painted.
+//   qad-bare-window [EDITS_SHOWN EDITS_HIDDEN OTHERS_SHOWN OTHERS_HIDDEN]
+// With the four counts it also holds that many stock line edits (each showing a short number) and
+// plain filled widgets, shown or hidden: what Qt alone costs to build and paint a window with as
+// many widgets as the main window, beside what the program's own work adds.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
+#include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace
@@ -32,6 +40,45 @@ protected:
 private:
     bool m_Painted = false;
 };
+
+// Lays the children out in a grid of small cells, as a window of many fields and buttons is.
+class Grid
+{
+public:
+    explicit Grid(QWidget& window) : m_Window(window) {}
+    void Place(QWidget* child, bool shown)
+    {
+        constexpr int kColumns = 20;
+        constexpr int kRows = 20;
+        child->setGeometry(10 + (m_Next % kColumns) * 62, 10 + (m_Next / kColumns % kRows) * 32, 58, 22);
+        ++m_Next;
+        if (!shown)
+            child->hide();
+    }
+    QWidget& Window() { return m_Window; }
+
+private:
+    QWidget& m_Window;
+    int m_Next = 0;
+};
+
+void AddStockWidgets(Grid& grid, const std::array<int, 4>& counts)
+{
+    const int edits = counts[0] + counts[1];
+    for (int i = 0; i < edits; ++i)
+    {
+        auto* edit = new QLineEdit(&grid.Window());
+        edit->setText(QString::number(i));
+        grid.Place(edit, i < counts[0]);
+    }
+    const int others = counts[2] + counts[3];
+    for (int i = 0; i < others; ++i)
+    {
+        auto* plain = new QWidget(&grid.Window());
+        plain->setAutoFillBackground(true);
+        grid.Place(plain, i < counts[2]);
+    }
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -40,6 +87,15 @@ int main(int argc, char* argv[])
     BareWindow window;
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window.setFixedSize(1284, 669);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() == 5)
+    {
+        std::array<int, 4> counts{};
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            counts[i] = std::max(0, arguments[static_cast<int>(i) + 1].toInt());
+        Grid grid(window);
+        AddStockWidgets(grid, counts);
+    }
     window.show();
     return QApplication::exec();
 }

@@ -2,7 +2,9 @@
 //   ./build/bench/qad-bench-view --benchmark_repetitions=5
 // Start-up: the program and a bare Qt Widgets window are started the same way (offscreen, no
 // amplifier) and timed to their first paint; the program may take at most twice as long and
-// hold at most twice the resident memory (read from /proc when it has painted).
+// hold at most twice the resident memory (read from /proc when it has painted). A third start
+// gives the bare window as many stock line edits and plain widgets, shown and hidden, as the main
+// window holds: what Qt alone takes for a window of that many widgets.
 // Channel selection: the refresh of every control it touches and the repaint, within half a
 // 60 Hz frame (8.3 ms), with the fresh image's equal bands and with every band of every channel
 // set apart. A linked gain-fader step: within a tenth of a frame (1.7 ms).
@@ -19,6 +21,7 @@
 #include "SimulatedAmplifier.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSettings>
 
 #include <benchmark/benchmark.h>
@@ -56,9 +59,9 @@ double ResidentKiB(pid_t pid)
     return 0.0;
 }
 
-// Starts program offscreen, waits for its "painted" line, reads its resident memory a moment
-// later and ends it.
-Started StartAndPaint(const char* program)
+// Starts program with arguments offscreen, waits for its "painted" line, reads its resident
+// memory a moment later and ends it.
+Started StartAndPaint(const char* program, std::vector<std::string> arguments)
 {
     std::vector<std::string> variables;
     for (char** v = environ; *v != nullptr; ++v)
@@ -81,10 +84,13 @@ Started StartAndPaint(const char* program)
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
     const auto start = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     Started result;
@@ -109,12 +115,12 @@ Started StartAndPaint(const char* program)
     return result;
 }
 
-void StartUp(benchmark::State& state, const char* program)
+void StartUp(benchmark::State& state, const char* program, const std::vector<std::string>& arguments = {})
 {
     double resident = 0.0;
     for (auto _ : state)
     {
-        const Started started = StartAndPaint(program);
+        const Started started = StartAndPaint(program, arguments);
         state.SetIterationTime(started.seconds);
         resident = started.residentKiB;
     }
@@ -155,6 +161,46 @@ struct Window
     std::unique_ptr<CMainFrame> frame;
     CKVR6View* view = nullptr;
 };
+
+// The main window's line edits and other widgets, shown and hidden (every widget the frame holds,
+// the controls' own parts included).
+struct WidgetCounts
+{
+    int editsShown = 0;
+    int editsHidden = 0;
+    int othersShown = 0;
+    int othersHidden = 0;
+};
+
+WidgetCounts CountWindowWidgets()
+{
+    Window window;
+    WidgetCounts counts;
+    for (QWidget* widget : window.frame->findChildren<QWidget*>())
+    {
+        const bool edit = qobject_cast<QLineEdit*>(widget) != nullptr;
+        const bool shown = widget->isVisibleTo(window.frame.get());
+        int& count = edit ? (shown ? counts.editsShown : counts.editsHidden)
+                          : (shown ? counts.othersShown : counts.othersHidden);
+        ++count;
+    }
+    return counts;
+}
+
+void StartToFirstPaintBareWindowWithTheWindowsWidgets(benchmark::State& state)
+{
+    static const WidgetCounts counts = CountWindowWidgets();
+    StartUp(state, QAD_BARE_WINDOW,
+            {std::to_string(counts.editsShown), std::to_string(counts.editsHidden),
+             std::to_string(counts.othersShown), std::to_string(counts.othersHidden)});
+    state.counters["line_edits"] = counts.editsShown + counts.editsHidden;
+    state.counters["other_widgets"] = counts.othersShown + counts.othersHidden;
+    state.counters["shown"] = counts.editsShown + counts.othersShown;
+}
+BENCHMARK(StartToFirstPaintBareWindowWithTheWindowsWidgets)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The whole window built, shown and painted again in a process that has done it before (pictures
 // drawn, fonts loaded): beside the start-up figure, what of the start is first-time work.
