@@ -41,42 +41,30 @@ private:
     bool m_Painted = false;
 };
 
-// Lays the children out in a grid of small cells, as a window of many fields and buttons is.
-class Grid
+// The children sit in a grid of small cells, as a window of many fields and buttons has them.
+void AddStockWidgets(QWidget& window, const std::array<int, 4>& counts)
 {
-public:
-    explicit Grid(QWidget& window) : m_Window(window) {}
-    void Place(QWidget* child, bool shown)
+    int next = 0;
+    const auto place = [&next](QWidget* child, bool shown)
     {
         constexpr int kColumns = 20;
         constexpr int kRows = 20;
-        child->setGeometry(10 + (m_Next % kColumns) * 62, 10 + (m_Next / kColumns % kRows) * 32, 58, 22);
-        ++m_Next;
+        child->setGeometry(10 + (next % kColumns) * 62, 10 + (next / kColumns % kRows) * 32, 58, 22);
+        ++next;
         if (!shown)
             child->hide();
-    }
-    QWidget& Window() { return m_Window; }
-
-private:
-    QWidget& m_Window;
-    int m_Next = 0;
-};
-
-void AddStockWidgets(Grid& grid, const std::array<int, 4>& counts)
-{
-    const int edits = counts[0] + counts[1];
-    for (int i = 0; i < edits; ++i)
+    };
+    for (int i = 0; i < counts[0] + counts[1]; ++i)
     {
-        auto* edit = new QLineEdit(&grid.Window());
+        auto* edit = new QLineEdit(&window);
         edit->setText(QString::number(i));
-        grid.Place(edit, i < counts[0]);
+        place(edit, i < counts[0]);
     }
-    const int others = counts[2] + counts[3];
-    for (int i = 0; i < others; ++i)
+    for (int i = 0; i < counts[2] + counts[3]; ++i)
     {
-        auto* plain = new QWidget(&grid.Window());
+        auto* plain = new QWidget(&window);
         plain->setAutoFillBackground(true);
-        grid.Place(plain, i < counts[2]);
+        place(plain, i < counts[2]);
     }
 }
 } // namespace
@@ -93,8 +81,7 @@ int main(int argc, char* argv[])
         std::array<int, 4> counts{};
         for (std::size_t i = 0; i < counts.size(); ++i)
             counts[i] = std::max(0, arguments[static_cast<int>(i) + 1].toInt());
-        Grid grid(window);
-        AddStockWidgets(grid, counts);
+        AddStockWidgets(window, counts);
     }
     window.show();
     return QApplication::exec();

@@ -16,6 +16,7 @@
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "OutputDlg.h"
+#include "PaintRecorder.h"
 #include "PostUserMessage.h"
 #include "SimFrame.h"
 #include "UserMessages.h"
@@ -24,7 +25,6 @@
 #include <QComboBox>
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -187,27 +187,6 @@ TEST_F(MainViewOutputTest, EachSelectButtonShowsThePanelWithThatChannelsOwnBands
     }
 }
 
-// The widgets that receive a paint event while it is installed.
-class PaintLog : public QObject
-{
-public:
-    PaintLog() { qApp->installEventFilter(this); }
-    ~PaintLog() override { qApp->removeEventFilter(this); }
-    bool Has(const QObject* widget) const { return m_Painted.count(widget) != 0; }
-    void Clear() { m_Painted.clear(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_Painted.insert(watched);
-        return false;
-    }
-
-private:
-    std::set<const QObject*> m_Painted;
-};
-
 // Selecting a channel draws again only the band controls whose values differ from those of the
 // channel shown before (here bands 5 and 21); the other bands' fields, faders and bypass buttons
 // keep their pixels.
@@ -220,7 +199,7 @@ TEST_F(MainViewOutputTest, SelectingAChannelRedrawsOnlyTheBandsThatDiffer)
             QApplication::processEvents();
     };
     settle();
-    PaintLog painted;
+    PaintRecorder painted;
     ASSERT_NO_FATAL_FAILURE(Select(1));
     settle();
     const COutputDlg* panel = Panel();

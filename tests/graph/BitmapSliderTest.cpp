@@ -3,6 +3,7 @@
 #include "ArtLibrary.h"
 #include "ControlId.h"
 #include "MessageRecorder.h"
+#include "PaintRecorder.h"
 #include "PostUserMessage.h"
 #include "UserMessages.h"
 
@@ -166,49 +167,33 @@ TEST_F(BitmapSliderTest, ThumbIsDrawnAtItsPositionThroughItsTransparentColour)
     EXPECT_EQ(shot.pixelColor(0, 90), kChannel); // the thumb's keyed corner
 }
 
-// Counts the paint events a widget receives.
-class PaintCount : public QObject
-{
-public:
-    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 // SetValue draws at once; ShowValue at the next paint; a position that does not move the thumb
 // draws nothing, unless the range changed unseen in between.
 TEST_F(BitmapSliderTest, DrawsOnlyWhenTheThumbMovesOrTheRangeChanged)
 {
     slider->SetValue(20);
     QCoreApplication::processEvents();
-    PaintCount paints(slider);
+    PaintRecorder paints(slider);
 
     slider->SetValue(25);
-    EXPECT_EQ(paints.count, 1) << "drawn before the event loop runs";
+    EXPECT_EQ(paints.Count(slider), 1) << "drawn before the event loop runs";
     slider->SetValue(25);
     slider->SetPos(slider->GetPos());
     QCoreApplication::processEvents();
-    EXPECT_EQ(paints.count, 1) << "the same place again";
+    EXPECT_EQ(paints.Count(slider), 1) << "the same place again";
 
     slider->ShowValue(30);
-    EXPECT_EQ(paints.count, 1);
+    EXPECT_EQ(paints.Count(slider), 1);
     EXPECT_EQ(slider->GetValue(), 30);
     QCoreApplication::processEvents();
-    EXPECT_EQ(paints.count, 2);
+    EXPECT_EQ(paints.Count(slider), 2);
 
     slider->SetRange(0, 100, false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(paints.count, 2);
+    EXPECT_EQ(paints.Count(slider), 2);
     slider->SetPos(slider->GetPos());
     QCoreApplication::processEvents();
-    EXPECT_EQ(paints.count, 3) << "the thumb's place on the new range is drawn";
+    EXPECT_EQ(paints.Count(slider), 3) << "the thumb's place on the new range is drawn";
 }
 
 struct KeyRow
