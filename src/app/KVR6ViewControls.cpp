@@ -19,6 +19,7 @@
 #include "NumEdit.h"
 #include "NumEditMode.h"
 #include "NumSpin.h"
+#include "ParameterRanges.h"
 #include "ProgramFont.h"
 #include "SLamp.h"
 #include "TransparentStatic.h"
@@ -93,7 +94,7 @@ void PrepareChannelGain(CBitmapSlider* slider, CNumEdit* edit)
 {
     slider->SetBitmapChannel(283, 281, false, 0, 0, 0);
     slider->SetBitmapThumb(218, 219, true, kTransparentFromPixel, 0, 0);
-    slider->SetRange(0, 60, false);
+    slider->SetRange(0, kChannelGainMax, false);
     slider->SetMargin(4, 0, 5, 0);
     slider->SetBuddyEdit(edit);
     edit->SetBuddySlider(slider);
@@ -308,7 +309,7 @@ void CKVR6View::InitControls()
     // 4. Gains of the output channels.
     for (int i = 0; i < kOutputChannels; ++i)
     {
-        PrepareGainEdit(Spin(kGainSpinFirst + i), Edit(kGainEditFirst + i), 60);
+        PrepareGainEdit(Spin(kGainSpinFirst + i), Edit(kGainEditFirst + i), kChannelGainMax);
         PrepareChannelGain(Slider(kGainSliderFirst + i), Edit(kGainEditFirst + i));
     }
 
@@ -330,13 +331,13 @@ void CKVR6View::InitControls()
     }
 
     // 6, 7. Master volume and master sound on.
-    PrepareGainEdit(Spin(kMasterSpin), Edit(kMasterEdit), 66);
+    PrepareGainEdit(Spin(kMasterSpin), Edit(kMasterEdit), kMasterVolumeMax);
     CBitmapSlider* master = Slider(kMasterSlider);
     master->SetVertical(false);
     master->SetInverted(true);
     master->SetBitmapChannel(394, 357, false, 0, 0, 0);
     master->SetBitmapThumb(681, 681, true, kTransparentFromPixel, 0, 0);
-    master->SetRange(0, 66, false);
+    master->SetRange(0, kMasterVolumeMax, false);
     master->SetMargin(3, 3, 3, 0);
     master->SetBuddyEdit(Edit(kMasterEdit));
     Edit(kMasterEdit)->SetBuddySlider(master);
@@ -348,7 +349,7 @@ void CKVR6View::InitControls()
         CNumEdit* field = Edit(kDelayFieldFirst + k);
         CNumSpin* spin = Spin(kDelaySpinFirst + k);
         spin->SetBuddy(field);
-        spin->SetRange32(0, 960);
+        spin->SetRange32(0, kLongestDelaySteps);
         field->SetMode(g_DelayUnit, QString());
         LimitTyping(field, 10);
         field->SetValue(0);
@@ -420,7 +421,7 @@ void CKVR6View::InitControls()
     {
         Edit(editId)->SetMode(NUMMODE_FREQUENCY_HZ, QString());
         Spin(spinId)->SetBuddy(Edit(editId));
-        Spin(spinId)->SetRange32(20, 20000);
+        Spin(spinId)->SetRange32(kLowestFrequencyHz, kHighestFrequencyHz);
     }
 
     // 17. The output editor's frame and the panel in it.
@@ -463,7 +464,7 @@ void CKVR6View::InitHiddenControls()
 {
     for (int i = 0; i < 2; ++i)
     {
-        PrepareGainEdit(Spin(8616 + i), Edit(8636 + i), 60);
+        PrepareGainEdit(Spin(8616 + i), Edit(8636 + i), kChannelGainMax);
         PrepareChannelGain(Slider(8656 + i), Edit(8636 + i));
         XP(1950 + i)->SetBitmaps(3324, 3327, 3327, 3326, 3325, 3325);
     }
@@ -472,13 +473,13 @@ void CKVR6View::InitHiddenControls()
         CBitmapSlider* slider = Slider(8658 + i);
         CNumEdit* edit = Edit(8638 + i);
         Spin(8618 + i)->SetBuddy(edit);
-        Spin(8618 + i)->SetRange32(0, 400);
+        Spin(8618 + i)->SetRange32(0, kBandGainCodeMax);
         edit->SetScale(0.1);
         edit->SetOffset(20.0);
         edit->SetMode(NUMMODE_SCALED, QString());
         slider->SetBitmapChannel(764, 763, false, 0, 0, 0);
         slider->SetBitmapThumb(218, 219, true, kTransparentFromPixel, 0, 0);
-        slider->SetRange(0, 400, false);
+        slider->SetRange(0, kBandGainCodeMax, false);
         slider->SetBuddyEdit(edit);
         edit->SetBuddySlider(slider);
     }

@@ -12,14 +12,12 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "NumSpin.h"
+#include "ParameterRanges.h"
 
 #include <vector>
 
 namespace
 {
-constexpr int kLowestHz = 20;
-constexpr int kHighestHz = 20000;
-
 // The channels other than the current one in its view link group whose link couples the
 // crossover and the equaliser.
 std::vector<int> CrossoverLinked()
@@ -36,10 +34,10 @@ std::vector<int> CrossoverLinked()
 
 int WithinRange(int f)
 {
-    if (f >= kHighestHz)
-        f = kHighestHz;
-    if (f <= kLowestHz)
-        f = kLowestHz;
+    if (f >= kHighestFrequencyHz)
+        f = kHighestFrequencyHz;
+    if (f <= kLowestFrequencyHz)
+        f = kLowestFrequencyHz;
     return f;
 }
 } // namespace

@@ -13,15 +13,10 @@
 #include "KTV_OutData.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "ParameterRanges.h"
 #include "XPButton.h"
 
 #include <algorithm>
-
-namespace
-{
-constexpr int kLowestGain = 0;
-constexpr int kHighestGain = 60;
-} // namespace
 
 // ---- Sliders --------------------------------------------------------------------------------------
 
@@ -125,7 +120,7 @@ void CKVR6View::PropagateGainToGroup(int channel, int delta)
         if (j == channel || g_ViewLinkGroup[j] != group)
             continue;
         CKTV_OutData& out = *m_pModel->GetOutData(j);
-        const int gain = std::clamp(out.GetGain() + delta, kLowestGain, kHighestGain);
+        const int gain = std::clamp(out.GetGain() + delta, 0, kChannelGainMax);
         out.SetGain(gain);
         Spin(kGainSpinFirst + j)->SetPos(gain);
         Slider(kGainSliderFirst + j)->SetValue(gain);

@@ -9,6 +9,7 @@
 #include "NumEdit.h"
 #include "NumEditMode.h"
 #include "NumSpin.h"
+#include "ParameterRanges.h"
 #include "ProgramFont.h"
 #include "SxGroupBox.h"
 
@@ -29,8 +30,8 @@ constexpr int kColumnWidth = 56;
 constexpr int kFieldWidth = 43;
 constexpr int kFieldHeight = 12;
 
-const std::array<const char*, 6> kReleaseTexts{"Atk * 2", "Atk * 4",  "Atk * 6",
-                                               "Atk * 8", "Atk * 16", "Atk * 32"};
+const std::array<const char*, kLimiterReleaseCodes> kReleaseTexts{"Atk * 2", "Atk * 4",  "Atk * 6",
+                                                                  "Atk * 8", "Atk * 16", "Atk * 32"};
 const std::array<const char*, 6> kLabelTexts{"DBu", "At.Time", "Re.Time", "DBu", "At.Time", "Re.Time"};
 const std::array<const char*, 6> kLabelTextsZh{"限幅电平", "响应时间", "释放时间",
                                                "限幅电平", "响应时间", "释放时间"};
@@ -161,14 +162,14 @@ void CCurSYSDlg::InitControls()
     for (std::size_t i = 0; i < kChannels; ++i)
     {
         m_ThresholdSpins[i]->SetBuddy(m_ThresholdFields[i]);
-        m_ThresholdSpins[i]->SetRange32(0, kThresholdMax);
+        m_ThresholdSpins[i]->SetRange32(0, kLimiterThresholdMax);
         // Offset and step first, so that the mode shows the bottom of the range as -30.0 dBu.
         m_ThresholdFields[i]->SetOffset(30.0);
         m_ThresholdFields[i]->SetScale(0.1);
         m_ThresholdFields[i]->SetMode(NUMMODE_LEVEL_DBU, QString());
         m_ThresholdFields[i]->SetColorEnable(false);
         m_AttackSpins[i]->SetBuddy(m_AttackFields[i]);
-        m_AttackSpins[i]->SetRange32(0, kAttackMax);
+        m_AttackSpins[i]->SetRange32(0, kLimiterAttackMax);
         m_AttackFields[i]->SetMode(NUMMODE_TIME_MS, QString());
         m_AttackFields[i]->SetColorEnable(false);
     }

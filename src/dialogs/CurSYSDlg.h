@@ -37,8 +37,6 @@ public:
     static constexpr int kThresholdSpinId = 5650;
     static constexpr int kAttackSpinId = 5660;
     static constexpr int kSourceListId = 2063;
-    static constexpr int kThresholdMax = 360;
-    static constexpr int kAttackMax = 106;
 
     explicit CCurSYSDlg(QWidget* parent = nullptr);
     ~CCurSYSDlg() override;

@@ -13,6 +13,7 @@
 #include "NumEdit.h"
 #include "NumEditMode.h"
 #include "NumSpin.h"
+#include "ParameterRanges.h"
 #include "PostUserMessage.h"
 #include "ProgramFont.h"
 #include "UserMessageEvent.h"
@@ -91,7 +92,7 @@ constexpr std::array<int, 3> kSpinIds{CDelayDlg::kMsSpinId, CDelayDlg::kCmSpinId
 
 int ClampDelay(int steps)
 {
-    return std::clamp(steps, 0, CDelayDlg::kLongestDelay);
+    return std::clamp(steps, 0, kLongestDelaySteps);
 }
 
 // The channel's words are 16-bit; the window reads them signed.
@@ -265,7 +266,7 @@ void CDelayDlg::InitControls()
         slider->SetVertical(false);
         slider->SetBitmapChannel(kTrack, kTrackActive, false, CBitmapSlider::kColourFromPixel, 0, 0);
         slider->SetBitmapThumb(kThumb, kThumbActive, true, CBitmapSlider::kColourFromPixel, 0, 0);
-        slider->SetRange(0, kLongestDelay, false);
+        slider->SetRange(0, kLongestDelaySteps, false);
         slider->SetMargin(0, 2, 1, 0);
         slider->SetReverseArrowKeys(true);
     }
@@ -274,7 +275,7 @@ void CDelayDlg::InitControls()
         for (std::size_t u = 0; u < 3; ++u)
         {
             row.spins[u]->SetBuddy(row.fields[u]);
-            row.spins[u]->SetRange32(0, kLongestDelay);
+            row.spins[u]->SetRange32(0, kLongestDelaySteps);
             row.fields[u]->SetScale(1.0);
             row.fields[u]->SetOffset(60.0);
             row.fields[u]->SetMode(kFieldModes[u], QString());

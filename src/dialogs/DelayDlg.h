@@ -37,7 +37,6 @@ public:
     static constexpr int kLinkColumns = 6;
     // Columns 4 and 5 are hidden: four groups are offered.
     static constexpr int kShownLinkColumns = 4;
-    static constexpr int kLongestDelay = 960;
 
     // The three units of a row, in the order of its fields.
     enum Unit

@@ -11,6 +11,7 @@
 #include "NumEdit.h"
 #include "NumEditMode.h"
 #include "NumSpin.h"
+#include "ParameterRanges.h"
 #include "ProgramFont.h"
 #include "UserMessageEvent.h"
 #include "UserMessages.h"
@@ -175,7 +176,7 @@ bool CLimiterDlg::OnInitDialog()
         CNumSpin* spin = m_Spins[static_cast<std::size_t>(k)];
         CNumEdit* field = m_Fields[static_cast<std::size_t>(k)];
         spin->SetBuddy(field);
-        spin->SetRange32(0, kLevelMax);
+        spin->SetRange32(0, kMixLevelMax);
         field->SetScale(1.0);
         field->SetMode(NUMMODE_SCALED_INTEGER, QString());
         field->setMaxLength(kCellTextLimit);
@@ -186,7 +187,7 @@ bool CLimiterDlg::OnInitDialog()
         slider->SetVertical(false);
         slider->SetBitmapChannel(kTrack, kTrackActive, false, CBitmapSlider::kColourFromPixel, 0, 0);
         slider->SetBitmapThumb(kThumb, kThumbActive, true, CBitmapSlider::kColourFromPixel, 0, 0);
-        slider->SetRange(0, kLevelMax, false);
+        slider->SetRange(0, kMixLevelMax, false);
         slider->SetMargin(0, 1, 2, 0);
         slider->SetReverseArrowKeys(true);
     }

@@ -31,7 +31,6 @@ public:
     static constexpr int kOutputs = 6;
     static constexpr int kInputs = 12;
     static constexpr int kCells = kOutputs * kInputs;
-    static constexpr int kLevelMax = 100;
 
     // Cell (o, i) has the ids base + 12 o + i.
     static constexpr int kSliderId = 2435;

@@ -16,6 +16,7 @@
 #include "NumEdit.h"
 #include "NumEditMode.h"
 #include "NumSpin.h"
+#include "ParameterRanges.h"
 #include "PostUserMessage.h"
 #include "ProgramFont.h"
 #include "UserMessageEvent.h"
@@ -51,15 +52,6 @@ constexpr int kBypassY = 141;
 // A visible spin sits inside the right end of its field's template rectangle.
 constexpr int kSpinWidthDu = 9;
 
-constexpr int kMinFreq = 20;
-constexpr int kMaxFreq = 20000;
-constexpr int kMaxQStep = 295;
-constexpr int kMaxGainCode = 400;
-constexpr int kZeroDbCode = 200;
-constexpr int kMaxThreshold = 360;
-constexpr int kMaxAttack = 106;
-constexpr int kMaxOutputGain = 60;
-constexpr int kReleaseCount = 6;
 // CH6 takes no part in the crossover copies; its high-pass stays at or below 100 Hz.
 constexpr int kLastCrossoverChannel = 5;
 constexpr int kCh6HighPassLimit = 100;
@@ -298,17 +290,17 @@ void COutputDlg::InitControls()
 {
     // 1 to 3: the limiter threshold and attack and the output gain.
     m_ThresholdSpin->SetBuddy(m_ThresholdEdit);
-    m_ThresholdSpin->SetRange32(0, kMaxThreshold);
+    m_ThresholdSpin->SetRange32(0, kLimiterThresholdMax);
     m_ThresholdEdit->SetMode(NUMMODE_LEVEL_DBU);
     m_ThresholdEdit->SetOffset(30.0);
     m_ThresholdEdit->SetScale(0.1);
 
     m_AttackSpin->SetBuddy(m_AttackEdit);
-    m_AttackSpin->SetRange32(0, kMaxAttack);
+    m_AttackSpin->SetRange32(0, kLimiterAttackMax);
     m_AttackEdit->SetMode(NUMMODE_TIME_MS);
 
     m_OutputGainSpin->SetBuddy(m_OutputGainEdit);
-    m_OutputGainSpin->SetRange32(0, kMaxOutputGain);
+    m_OutputGainSpin->SetRange32(0, kChannelGainMax);
     m_OutputGainEdit->SetScale(1.0);
     m_OutputGainEdit->SetOffset(60.0);
     m_OutputGainEdit->SetMode(NUMMODE_GAIN_DB);
@@ -318,10 +310,10 @@ void COutputDlg::InitControls()
     // on the frequency grid.
     m_LpFreqEdit->SetMode(NUMMODE_FREQUENCY_HZ);
     m_LpFreqSpin->SetBuddy(m_LpFreqEdit);
-    m_LpFreqSpin->SetRange32(kMinFreq, kMaxFreq);
+    m_LpFreqSpin->SetRange32(kLowestFrequencyHz, kHighestFrequencyHz);
     m_HpFreqEdit->SetMode(NUMMODE_FREQUENCY_HZ);
     m_HpFreqSpin->SetBuddy(m_HpFreqEdit);
-    m_HpFreqSpin->SetRange32(kMinFreq, kMaxFreq);
+    m_HpFreqSpin->SetRange32(kLowestFrequencyHz, kHighestFrequencyHz);
 
     // 6: the band columns. A band's frequency spin gets its range before the field its mode, so
     // it steps in whole hertz.
@@ -329,15 +321,15 @@ void COutputDlg::InitControls()
     {
         const std::size_t k = Index(i);
         m_FreqSpins[k]->SetBuddy(m_FreqEdits[k]);
-        m_FreqSpins[k]->SetRange32(kMinFreq, kMaxFreq);
+        m_FreqSpins[k]->SetRange32(kLowestFrequencyHz, kHighestFrequencyHz);
         m_FreqEdits[k]->SetMode(NUMMODE_FREQUENCY);
 
         m_QSpins[k]->SetBuddy(m_QEdits[k]);
         m_QEdits[k]->SetMode(NUMMODE_Q);
-        m_QSpins[k]->SetRange32(0, kMaxQStep);
+        m_QSpins[k]->SetRange32(0, kLastQStep);
 
         m_GainSpins[k]->SetBuddy(m_GainEdits[k]);
-        m_GainSpins[k]->SetRange32(0, kMaxGainCode);
+        m_GainSpins[k]->SetRange32(0, kBandGainCodeMax);
         m_GainEdits[k]->SetScale(0.1);
         m_GainEdits[k]->SetOffset(20.0);
         m_GainEdits[k]->SetMode(NUMMODE_SCALED);
@@ -345,7 +337,7 @@ void COutputDlg::InitControls()
         CBitmapSlider* slider = m_Sliders[k];
         slider->SetBitmapChannel(420, 217, false, CBitmapSlider::kColourFromPixel, 0, 0);
         slider->SetBitmapThumb(218, 219, true, CBitmapSlider::kColourFromPixel, 0, 0);
-        slider->SetRange(0, kMaxGainCode, false);
+        slider->SetRange(0, kBandGainCodeMax, false);
         slider->SetMargin(4, 5, 1, 1);
         m_GainEdits[k]->SetBuddySlider(slider);
 
@@ -419,9 +411,9 @@ void COutputDlg::LoadChannel()
     {
         const std::size_t k = Index(i);
         const CFilter* band = channel->GetBand(i);
-        const int gain = Shown(band->GetGainCode(), 0, kMaxGainCode);
-        m_FreqSpins[k]->SetPos(Shown(band->GetFrequency(), kMinFreq, kMaxFreq));
-        m_QSpins[k]->SetPos(Shown(band->GetBandwidthStep(), 0, kMaxQStep));
+        const int gain = Shown(band->GetGainCode(), 0, kBandGainCodeMax);
+        m_FreqSpins[k]->SetPos(Shown(band->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz));
+        m_QSpins[k]->SetPos(Shown(band->GetBandwidthStep(), 0, kLastQStep));
         m_GainSpins[k]->SetPos(gain);
         m_Sliders[k]->ShowValue(gain);
         ShowBandBypass(band->IsOff(), i);
@@ -443,23 +435,23 @@ void COutputDlg::ShowCrossoverAndLimiter()
     {
         SelectCode(m_HpFamily, hp->GetFamily());
         SelectCode(m_HpSlope, hp->GetSlope());
-        m_HpFreqSpin->SetPos(Shown(hp->GetFrequency(), kMinFreq, kMaxFreq));
+        m_HpFreqSpin->SetPos(Shown(hp->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz));
     }
     if (lp != nullptr)
     {
         SelectCode(m_LpFamily, lp->GetFamily());
         SelectCode(m_LpSlope, lp->GetSlope());
-        m_LpFreqSpin->SetPos(Shown(lp->GetFrequency(), kMinFreq, kMaxFreq));
+        m_LpFreqSpin->SetPos(Shown(lp->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz));
     }
     m_HpFamilySel = m_HpFamily->currentIndex();
     m_HpSlopeSel = m_HpSlope->currentIndex();
     m_LpFamilySel = m_LpFamily->currentIndex();
     m_LpSlopeSel = m_LpSlope->currentIndex();
 
-    m_ThresholdSpin->SetPos(ShownWord(m_pCurrent->GetLimiterThreshold(), 0, kMaxThreshold));
-    m_AttackSpin->SetPos(Shown(m_pCurrent->GetLimiterAttack(), 0, kMaxAttack));
+    m_ThresholdSpin->SetPos(ShownWord(m_pCurrent->GetLimiterThreshold(), 0, kLimiterThresholdMax));
+    m_AttackSpin->SetPos(Shown(m_pCurrent->GetLimiterAttack(), 0, kLimiterAttackMax));
     SelectCode(m_Release, m_pCurrent->GetLimiterRelease());
-    m_OutputGainSpin->SetPos(ShownWord(m_pCurrent->GetGain(), 0, kMaxOutputGain));
+    m_OutputGainSpin->SetPos(ShownWord(m_pCurrent->GetGain(), 0, kChannelGainMax));
 }
 
 // The faders follow the bands of the channel shown while its points are dragged on the graph; the
@@ -495,8 +487,8 @@ void COutputDlg::ShowBandBypass(int off, int band)
     {
         m_BypassButtons[k]->SetState(1);
         m_GainEdits[k]->setText(QStringLiteral("0.0"));
-        m_GainSpins[k]->SetPos(kZeroDbCode);
-        m_Sliders[k]->SetValue(kZeroDbCode);
+        m_GainSpins[k]->SetPos(kBandGainCodeZeroDb);
+        m_Sliders[k]->SetValue(kBandGainCodeZeroDb);
     }
     else
     {
@@ -793,7 +785,7 @@ void COutputDlg::OnBandFreq(int band)
         return;
     const int f = m_FreqSpins[Index(band)]->GetPos();
     CFilter* filter = m_pCurrent->GetBand(band);
-    if (f != Shown(filter->GetFrequency(), kMinFreq, kMaxFreq))
+    if (f != Shown(filter->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz))
     {
         const int old = filter->GetFreqHz();
         filter->SetFrequency(f, 1);
@@ -808,7 +800,7 @@ void COutputDlg::OnBandQ(int band)
         return;
     const int q = m_QSpins[Index(band)]->GetPos();
     CFilter* filter = m_pCurrent->GetBand(band);
-    if (q != Shown(filter->GetBandwidthStep(), 0, kMaxQStep))
+    if (q != Shown(filter->GetBandwidthStep(), 0, kLastQStep))
     {
         filter->SetBandwidthStep(q);
         CopyBandQ(band);
@@ -821,7 +813,7 @@ void COutputDlg::OnBandGain(int band)
     if (m_pCurrent == nullptr)
         return;
     const int g = m_GainSpins[Index(band)]->GetPos();
-    if (g != Shown(m_pCurrent->GetBand(band)->GetGainCode(), 0, kMaxGainCode))
+    if (g != Shown(m_pCurrent->GetBand(band)->GetGainCode(), 0, kBandGainCodeMax))
     {
         m_Sliders[Index(band)]->SetValue(g);
         ApplyBandGain(band, g);
@@ -834,7 +826,7 @@ void COutputDlg::OnBandSlider(int band)
     if (m_pCurrent == nullptr)
         return;
     const int g = m_Sliders[Index(band)]->GetValue();
-    if (g != Shown(m_pCurrent->GetBand(band)->GetGainCode(), 0, kMaxGainCode))
+    if (g != Shown(m_pCurrent->GetBand(band)->GetGainCode(), 0, kBandGainCodeMax))
     {
         m_GainSpins[Index(band)]->SetPos(g);
         ApplyBandGain(band, g);
@@ -868,7 +860,7 @@ void COutputDlg::OnBandBypass(int band)
     }
     else
     {
-        m_GainSpins[k]->SetPos(Shown(filter->GetGainCode(), 0, kMaxGainCode));
+        m_GainSpins[k]->SetPos(Shown(filter->GetGainCode(), 0, kBandGainCodeMax));
         m_Sliders[k]->SetValue(filter->GetGainCode());
         m_BypassButtons[k]->SetState(0);
     }
@@ -884,9 +876,9 @@ void COutputDlg::UpdateBandFromGraph(int band)
     const std::size_t k = Index(band);
     const CFilter* filter = m_pCurrent->GetBand(band);
     const int oldF = m_FreqSpins[k]->GetPos();
-    const int f = Shown(filter->GetFrequency(), kMinFreq, kMaxFreq);
-    const int q = Shown(filter->GetBandwidthStep(), 0, kMaxQStep);
-    const int g = Shown(filter->GetGainCode(), 0, kMaxGainCode);
+    const int f = Shown(filter->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz);
+    const int q = Shown(filter->GetBandwidthStep(), 0, kLastQStep);
+    const int g = Shown(filter->GetGainCode(), 0, kBandGainCodeMax);
     const int off = filter->IsOff();
     m_FreqSpins[k]->SetPos(f);
     m_QSpins[k]->SetPos(q);
@@ -907,7 +899,8 @@ void COutputDlg::CopyBandFreqDelta(int band, int delta)
         if (!IsViewLinked(j))
             continue;
         CFilter* filter = Channel(j)->GetBand(band);
-        filter->SetFrequency(std::clamp(filter->GetFreqHz() + delta, kMinFreq, kMaxFreq), 1);
+        filter->SetFrequency(std::clamp(filter->GetFreqHz() + delta, kLowestFrequencyHz, kHighestFrequencyHz),
+                             1);
     }
 }
 
@@ -927,7 +920,7 @@ void COutputDlg::CopyBandGainDelta(int band, int delta)
         if (!IsViewLinked(j))
             continue;
         CFilter* filter = Channel(j)->GetBand(band);
-        filter->SetGainStep(std::clamp(filter->GetGainCode() + delta, 0, kMaxGainCode));
+        filter->SetGainStep(std::clamp(filter->GetGainCode() + delta, 0, kBandGainCodeMax));
     }
 }
 
@@ -939,9 +932,10 @@ void COutputDlg::CopyGraphDeltas(int band, int gainDelta, int freqDelta)
         if (!IsViewLinked(j))
             continue;
         CFilter* filter = Channel(j)->GetBand(band);
-        filter->SetFrequency(std::clamp(filter->GetFrequency() + freqDelta, kMinFreq, kMaxFreq), 1);
+        filter->SetFrequency(
+            std::clamp(filter->GetFrequency() + freqDelta, kLowestFrequencyHz, kHighestFrequencyHz), 1);
         filter->SetBandwidthStep(q);
-        filter->SetGainStep(std::clamp(filter->GetGainCode() + gainDelta, 0, kMaxGainCode));
+        filter->SetGainStep(std::clamp(filter->GetGainCode() + gainDelta, 0, kBandGainCodeMax));
     }
     RedrawGraph(-1);
 }
@@ -999,7 +993,7 @@ void COutputDlg::ToggleAllBypass()
         const CFilter* band = m_pCurrent->GetBand(i);
         if (m_AllOff == 0)
         {
-            m_GainSpins[Index(i)]->SetPos(Shown(band->GetGainCode(), 0, kMaxGainCode));
+            m_GainSpins[Index(i)]->SetPos(Shown(band->GetGainCode(), 0, kBandGainCodeMax));
             m_Sliders[Index(i)]->SetValue(band->GetGainCode());
         }
         ShowBandBypass(band->IsOff(), i);
@@ -1155,7 +1149,7 @@ void COutputDlg::OnHPFreqChanged()
         f = lp;
         m_HpFreqSpin->SetPos(f);
     }
-    if (f == Shown(hp->GetFrequency(), kMinFreq, kMaxFreq))
+    if (f == Shown(hp->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz))
         return;
     const int old = hp->GetFreqHz();
     hp->SetFrequency(f, 1);
@@ -1177,7 +1171,7 @@ void COutputDlg::OnLPFreqChanged()
         f = hp;
         m_LpFreqSpin->SetPos(f);
     }
-    if (f == Shown(lpFilter->GetFrequency(), kMinFreq, kMaxFreq))
+    if (f == Shown(lpFilter->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz))
         return;
     const int old = lpFilter->GetFreqHz();
     lpFilter->SetFrequency(f, 1);
@@ -1245,7 +1239,7 @@ void COutputDlg::OnThresholdChanged()
     if (m_pCurrent == nullptr)
         return;
     const int v = m_ThresholdSpin->GetPos();
-    if (v != ShownWord(m_pCurrent->GetLimiterThreshold(), 0, kMaxThreshold))
+    if (v != ShownWord(m_pCurrent->GetLimiterThreshold(), 0, kLimiterThresholdMax))
         m_pCurrent->SetLimiterThreshold(v);
 }
 
@@ -1254,7 +1248,7 @@ void COutputDlg::OnAttackChanged()
     if (m_pCurrent == nullptr)
         return;
     const int v = m_AttackSpin->GetPos();
-    if (v != Shown(m_pCurrent->GetLimiterAttack(), 0, kMaxAttack))
+    if (v != Shown(m_pCurrent->GetLimiterAttack(), 0, kLimiterAttackMax))
         m_pCurrent->SetLimiterAttack(v);
 }
 
@@ -1263,7 +1257,7 @@ void COutputDlg::OnReleaseChanged()
     if (m_pCurrent == nullptr)
         return;
     const int v = m_Release->currentIndex();
-    if (v >= 0 && v < kReleaseCount && v != m_pCurrent->GetLimiterRelease())
+    if (v >= 0 && v < kLimiterReleaseCodes && v != m_pCurrent->GetLimiterRelease())
         m_pCurrent->SetLimiterRelease(v);
 }
 
@@ -1272,7 +1266,7 @@ void COutputDlg::OnGainChanged()
     if (m_pCurrent == nullptr)
         return;
     const int v = m_OutputGainSpin->GetPos();
-    if (v == ShownWord(m_pCurrent->GetGain(), 0, kMaxOutputGain))
+    if (v == ShownWord(m_pCurrent->GetGain(), 0, kChannelGainMax))
         return;
     m_pCurrent->SetGain(v);
     RedrawGraph(-1);

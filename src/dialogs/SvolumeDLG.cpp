@@ -8,6 +8,7 @@
 #include "NumEdit.h"
 #include "NumEditMode.h"
 #include "NumSpin.h"
+#include "ParameterRanges.h"
 #include "UserMessageEvent.h"
 #include "UserMessages.h"
 
@@ -33,8 +34,6 @@ constexpr std::array<int, 6> kEditIds{2230, 2229, 2228, 2226, 2596, 2227};
 constexpr std::array<int, 5> kColumnX{12, 48, 84, 119, 155};
 // Enter moves the focus along the fields in the order of their ids.
 constexpr std::array<int, 5> kEnterCycle{2596, 2226, 2227, 2228, 2229};
-constexpr int kMinimumVolume = 0;
-constexpr int kMaximumVolume = 100;
 
 template <typename T> T* ById(const std::array<T*, 6>& controls, int id)
 {
@@ -93,7 +92,7 @@ void CSvolumeDLG::OnInitDialog()
         CNumEdit* edit = m_SourceEdit[s];
         CBitmapSlider* slider = m_SourceSlider[s];
         spin->SetBuddy(edit);
-        spin->SetRange32(kMinimumVolume, kMaximumVolume);
+        spin->SetRange32(0, kSourceVolumeMax);
         edit->SetScale(1.0);
         edit->SetOffset(60.0);
         edit->SetMode(NUMMODE_SCALED_INTEGER, QString());
@@ -103,7 +102,7 @@ void CSvolumeDLG::OnInitDialog()
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         slider->SetBitmapChannel(828, 829, false, CBitmapSlider::kColourFromPixel, 0, 0);
         slider->SetBitmapThumb(218, 219, true, CBitmapSlider::kColourFromPixel, 0, 0);
-        slider->SetRange(kMinimumVolume, kMaximumVolume, false);
+        slider->SetRange(0, kSourceVolumeMax, false);
         slider->SetMargin(4, 0, 0, 0);
         edit->SetBuddySlider(slider);
         slider->SetBuddyEdit(edit);

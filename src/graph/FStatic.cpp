@@ -4,6 +4,7 @@
 #include "KTVEQ.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
+#include "ParameterRanges.h"
 #include "PostUserMessage.h"
 #include "UserMessages.h"
 
@@ -596,9 +597,9 @@ void CFStatic::DrawMarkers(QPainter& painter) const
                              : item->GetType() == kLowPass ? QStringLiteral("Lo")
                                                            : QString::number(i + 1);
         Qt::Alignment align = Qt::AlignHCenter;
-        if (r.right >= m_PlotRect.right || item->GetFrequency() >= 20000)
+        if (r.right >= m_PlotRect.right || item->GetFrequency() >= kHighestFrequencyHz)
             align = Qt::AlignLeft;
-        else if (item->GetFrequency() <= 20)
+        else if (item->GetFrequency() <= kLowestFrequencyHz)
             align = Qt::AlignRight;
         painter.setPen(Qt::white);
         painter.drawText(ToQRect(r), static_cast<int>(align | Qt::AlignVCenter), text);

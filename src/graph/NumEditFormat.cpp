@@ -1,6 +1,7 @@
 #include "NumEditFormat.h"
 
 #include "NumberFormat.h"
+#include "ParameterRanges.h"
 #include "Tables.h"
 
 #include <algorithm>
@@ -13,10 +14,9 @@ namespace
 constexpr double kShowSpeed = 331.0 + 0.6 * 25.0;
 constexpr double kFocusLossSpeed = 331.4 + 0.6 * 25.0;
 constexpr double kInchesPerMetre = 39.369600000000005;
-constexpr double kLongestDelayMs = 20.0;
+constexpr double kLongestDelayMs = kLongestDelaySteps * g_DelayStepMs;
 // A text the field wrote itself must read back to the value it came from.
 constexpr double kReadbackAllowance = 1e-9;
-constexpr int kNarrowestQStep = kQSteps - 1;
 constexpr int kWidestTypedQStep = 4;
 
 bool IsBlank(char c)
@@ -204,8 +204,7 @@ FocusLossReading NumEditFormat::ReadOnFocusLoss(const std::string& text, int val
     case NUMMODE_Q:
     {
         // The typed Q is taken as it is, without the 0.025 that showing adds.
-        const double x =
-            std::clamp(DecimalReading(text), QTableAt(kNarrowestQStep), QTableAt(kWidestTypedQStep));
+        const double x = std::clamp(DecimalReading(text), QTableAt(kLastQStep), QTableAt(kWidestTypedQStep));
         return {ClampToRange(QToIndex(x + kReadbackAllowance)), true};
     }
     case NUMMODE_SCALED_INTEGER:
@@ -279,7 +278,7 @@ std::optional<int> NumEditFormat::ReadSilently(const std::string& text) const
         // The shown text carries 0.025 more than the table; it comes off again here.
         const double x = DecimalReading(text) - 0.025;
         if (x > QTableAt(kWidestTypedQStep) + kReadbackAllowance ||
-            x < QTableAt(kNarrowestQStep) - kReadbackAllowance)
+            x < QTableAt(kLastQStep) - kReadbackAllowance)
             return std::nullopt;
         return ClampToRange(QToIndex(x + kReadbackAllowance));
     }

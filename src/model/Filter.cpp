@@ -2,6 +2,7 @@
 
 #include "DataDefine.h"
 #include "NumberFormat.h"
+#include "ParameterRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +116,7 @@ void CFilter::SetType(int code)
 {
     m_Type = code;
     if (code == kLowPass)
-        m_SentFreq.store(20000);
+        m_SentFreq.store(kHighestFrequencyHz);
     ResponseChanged();
     Stamp();
 }
@@ -594,11 +595,11 @@ int CFilter::DragBandwidth(int x)
 // kind allows it the high-pass filter can be pulled to the top of the axis.
 int CFilter::CrossoverTarget(int f, int limit) const
 {
-    f = std::clamp(f, 20, 20000);
+    f = std::clamp(f, kLowestFrequencyHz, kHighestFrequencyHz);
     if (m_Type == kHighPass)
     {
-        if (m_DragKind == kDragKindHighPassFree && f >= 20000)
-            return 20000;
+        if (m_DragKind == kDragKindHighPassFree && f >= kHighestFrequencyHz)
+            return kHighestFrequencyHz;
         return std::min(f, limit);
     }
     return std::max(f, limit);
@@ -609,7 +610,7 @@ int CFilter::DragCrossover(GraphPoint point, int limit)
     const int x = std::min(point.x - m_DragAnchor.x - kPlotLeft, m_GraphWidth);
     if (m_DragKind == kDragKindHighPassFlatAtLeft && x <= 0 && m_Type == kHighPass)
     {
-        SetFrequency(20, 1);
+        SetFrequency(kLowestFrequencyHz, 1);
         SetFlat();
         PlaceCrossoverMarker();
         return 1;
@@ -622,7 +623,7 @@ int CFilter::DragCrossover(GraphPoint point, int limit)
     if (m_Type == kLowPass)
     {
         PlaceCrossoverMarker();
-        if (hz == 20000)
+        if (hz == kHighestFrequencyHz)
             SetFlat();
         else
             UpdateResponse();

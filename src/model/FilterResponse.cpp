@@ -4,6 +4,7 @@
 
 #include "Filter.h"
 
+#include "ParameterRanges.h"
 #include "Tables.h"
 
 #include <cmath>
@@ -261,13 +262,13 @@ void CFilter::UpdateResponse()
             CalcShelfResponse();
         break;
     case kHighPass:
-        if (GetFrequency() == 20 || m_Slope == kSlopeOff)
+        if (GetFrequency() == kLowestFrequencyHz || m_Slope == kSlopeOff)
             SetFlat();
         else
             CalcHighPassResponse();
         break;
     case kLowPass:
-        if (GetFrequency() == 20000 || m_Slope == kSlopeOff)
+        if (GetFrequency() == kHighestFrequencyHz || m_Slope == kSlopeOff)
             SetFlat();
         else
             CalcLowPassResponse();

@@ -1,5 +1,7 @@
 #include "KTV_Data.h"
 
+#include "ParameterRanges.h"
+
 ChangeStamp g_SystemSettingsChanged;
 ChangeStamp g_SourceVolumesChanged;
 
@@ -53,10 +55,10 @@ void CKTV_Data::LoadPresetImage(PresetImage& image, int selector)
     for (int i = 0; i < kOutputChannels; ++i)
     {
         CrossoverRecord& x = image.outputs[i].crossover;
-        if (ReadSignedWord(x.hpFrequency) > 20000)
-            WriteWord(x.hpFrequency, 20000);
-        if (ReadSignedWord(x.lpFrequency) < 20)
-            WriteWord(x.lpFrequency, 20);
+        if (ReadSignedWord(x.hpFrequency) > kHighestFrequencyHz)
+            WriteWord(x.hpFrequency, kHighestFrequencyHz);
+        if (ReadSignedWord(x.lpFrequency) < kLowestFrequencyHz)
+            WriteWord(x.lpFrequency, kLowestFrequencyHz);
         m_Outputs.LoadChannelRecord(image.outputs[i], i);
     }
 }

@@ -2,13 +2,13 @@
 
 #include "NameField.h"
 #include "NumberFormat.h"
+#include "ParameterRanges.h"
 
 #include <cstring>
 
 namespace
 {
 constexpr int kNameFieldBytes = 8;
-constexpr int kMaxDelaySteps = 960;
 
 const char* ByLanguage(const char* english, const char* chinese)
 {
@@ -327,7 +327,7 @@ void CKTV_OutData::LoadRecord(const OutputRecord& record)
     const int mode = ReadWord(record.distanceMode);
     const int distance = ReadWord(record.distance);
     m_DistanceMode = mode > 1 ? 0 : mode;
-    m_Distance = distance > kMaxDelaySteps ? 0 : distance;
+    m_Distance = distance > kLongestDelaySteps ? 0 : distance;
 }
 
 void CKTV_OutData::PackName()

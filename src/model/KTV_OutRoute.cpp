@@ -1,5 +1,7 @@
 #include "KTV_OutRoute.h"
 
+#include "ParameterRanges.h"
+
 namespace
 {
 struct ChannelSetup
@@ -24,7 +26,8 @@ void CKTV_OutRoute::CreateChannels()
         auto channel = std::make_unique<CKTV_OutData>();
         channel->SetArgbColor(g_OutputCurveColors[static_cast<std::size_t>(i)]);
         channel->SetName(kChannels[i].name);
-        channel->GetEq().Build31Band(kOutputBands - 1, kSlotCrossover, kChannels[i].dragKind, 20, 20000);
+        channel->GetEq().Build31Band(kOutputBands - 1, kSlotCrossover, kChannels[i].dragKind,
+                                     kLowestFrequencyHz, kHighestFrequencyHz);
         channel->SetChannelIndex(i);
         m_Channels[static_cast<std::size_t>(i)] = std::move(channel);
     }
