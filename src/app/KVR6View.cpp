@@ -143,58 +143,34 @@ void CKVR6View::OnInitialUpdate()
 
 QWidget* CKVR6View::Control(int id)
 {
+    return FindControl(id);
+}
+
+QWidget* CKVR6View::FindControl(int id) const
+{
     const auto found = m_Controls.find(id);
     return found != m_Controls.end() ? found->second : nullptr;
 }
 
-CXPButton* CKVR6View::XP(int id) const
-{
-    return static_cast<CXPButton*>(m_Controls.at(id));
-}
-CBitButton* CKVR6View::Bit(int id) const
-{
-    return static_cast<CBitButton*>(m_Controls.at(id));
-}
-CBtnPng* CKVR6View::Png(int id) const
-{
-    return static_cast<CBtnPng*>(m_Controls.at(id));
-}
-CComBoxBtn* CKVR6View::List(int id) const
-{
-    return static_cast<CComBoxBtn*>(m_Controls.at(id));
-}
-CNumEdit* CKVR6View::Edit(int id) const
-{
-    return static_cast<CNumEdit*>(m_Controls.at(id));
-}
-CNumSpin* CKVR6View::Spin(int id) const
-{
-    return static_cast<CNumSpin*>(m_Controls.at(id));
-}
-CBitmapSlider* CKVR6View::Slider(int id) const
-{
-    return static_cast<CBitmapSlider*>(m_Controls.at(id));
-}
-
 CFStatic* CKVR6View::Graph()
 {
-    return static_cast<CFStatic*>(Control(kGraph));
+    return ControlAs<CFStatic>(kGraph);
 }
 CBitButton* CKVR6View::AllBypassButton()
 {
-    return Bit(kAllBypass);
+    return ControlAs<CBitButton>(kAllBypass);
 }
 CXPButton* CKVR6View::EqModeButton()
 {
-    return XP(kEqMode);
+    return ControlAs<CXPButton>(kEqMode);
 }
 CEnTabCtrl* CKVR6View::OutputFrame()
 {
-    return static_cast<CEnTabCtrl*>(Control(kOutputFrame));
+    return ControlAs<CEnTabCtrl>(kOutputFrame);
 }
 CGradientProgressCtrl* CKVR6View::Progress()
 {
-    return static_cast<CGradientProgressCtrl*>(Control(kProgressBar));
+    return ControlAs<CGradientProgressCtrl>(kProgressBar);
 }
 
 // ---- The link's messages and calls ----------------------------------------------------------------
@@ -220,15 +196,15 @@ void CKVR6View::SetConnectButtonBitmap(bool connected)
     const int english = g_Language ? 0 : 2;
     const int first = 8741 + english + (connected ? 0 : 10);
     const int second = 8750 + english - (connected ? 0 : 10);
-    XP(kConnect)->SetBitmaps(first, second, second, 0, 0, 0);
+    ControlAs<CXPButton>(kConnect)->SetBitmaps(first, second, second, 0, 0, 0);
 }
 
 void CKVR6View::ShowDisconnected()
 {
     Progress()->SetPos(0);
-    static_cast<QLineEdit*>(Control(kPresetNameField))->clear();
-    static_cast<CTransparentStatic*>(Control(kTitleLabel))->setText(QString::fromLatin1(g_ModelName));
-    static_cast<CSLamp*>(Control(kLevelLamp))->SetLevel(0);
+    ControlAs<QLineEdit>(kPresetNameField)->clear();
+    ControlAs<CTransparentStatic>(kTitleLabel)->setText(QString::fromLatin1(g_ModelName));
+    ControlAs<CSLamp>(kLevelLamp)->SetLevel(0);
 }
 
 void CKVR6View::ShowTransferPopup(int count, int flag)
@@ -250,24 +226,24 @@ void CKVR6View::HideTransferPopup()
 
 void CKVR6View::ShowDeviceSource(int code)
 {
-    List(kSourceList)->SetCurSel(SourceCodeToIndex(code));
+    ControlAs<CComBoxBtn>(kSourceList)->SetCurSel(SourceCodeToIndex(code));
 }
 
 void CKVR6View::ShowDeviceVolume(int volume)
 {
-    Spin(kMasterSpin)->SetPos(volume);
-    Slider(kMasterSlider)->SetValue(volume);
+    ControlAs<CNumSpin>(kMasterSpin)->SetPos(volume);
+    ControlAs<CBitmapSlider>(kMasterSlider)->SetValue(volume);
 }
 
 void CKVR6View::ShowDeviceState(int state)
 {
-    XP(kMasterOn)->SetState(state);
+    ControlAs<CXPButton>(kMasterOn)->SetState(state);
 }
 
 void CKVR6View::ShowListeningPositionReset()
 {
     for (int id = 2066; id <= 2069; ++id)
-        XP(id)->SetState(0);
+        ControlAs<CXPButton>(id)->SetState(0);
 }
 
 void CKVR6View::CheckDevicePresence()
@@ -361,7 +337,7 @@ bool CKVR6View::HandleKey(QObject* /*watched*/, QKeyEvent* key)
         }
         return true;
     }
-    if (focus == Control(2585))
+    if (focus == FindControl(2585))
     {
         frame->setFocus(Qt::TabFocusReason);
         return true;
@@ -369,7 +345,7 @@ bool CKVR6View::HandleKey(QObject* /*watched*/, QKeyEvent* key)
     if (focus != nullptr && ControlId(focus) == 5030 && m_pOutput != nullptr &&
         m_pOutput->isAncestorOf(focus))
     {
-        Edit(kGainEditFirst)->setFocus(Qt::TabFocusReason);
+        ControlAs<CNumEdit>(kGainEditFirst)->setFocus(Qt::TabFocusReason);
         return true;
     }
     return false;

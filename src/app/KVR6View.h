@@ -12,6 +12,7 @@
 // connection's system writes. The view owns the device connection and forwards its device
 // operations to it; it holds no protocol logic of its own.
 
+#include "ControlLookup.h"
 #include "DelayDlg.h"
 #include "DeviceClock.h"
 #include "LimiterDlg.h"
@@ -144,6 +145,9 @@ public:
     CEnTabCtrl* OutputFrame() override;
     CGradientProgressCtrl* Progress() override;
     QWidget* Control(int id) override;
+    // Control id as the class the caller drives it as; a control missing or of another class ends
+    // the program, naming the id and both classes.
+    template <typename T> T* ControlAs(int id) const { return CheckedControl<T>(FindControl(id), id); }
     void ApplyLanguage() override;
     void ShowPresetName(const QString& name) override;
     void ShowWholePresetName(const QString& name) override;
@@ -289,14 +293,7 @@ private:
     template <typename Control> Control* Make(int id, int x, int y, int width = 0, int height = 0);
     void Register(int id, QWidget* control);
 
-    // Typed access to the controls by id.
-    CXPButton* XP(int id) const;
-    CBitButton* Bit(int id) const;
-    CBtnPng* Png(int id) const;
-    CComBoxBtn* List(int id) const;
-    CNumEdit* Edit(int id) const;
-    CNumSpin* Spin(int id) const;
-    CBitmapSlider* Slider(int id) const;
+    QWidget* FindControl(int id) const;
 
     // Language (KVR6ViewLanguage.cpp).
     void FillCrossoverLists();

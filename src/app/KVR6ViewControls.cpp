@@ -291,17 +291,17 @@ void CKVR6View::CreateHiddenControls()
 void CKVR6View::InitControls()
 {
     // 1, 2. Menu, preset popup, speaker layout and mix buttons; minimise and close.
-    Bit(kMenuButton)->SetBitmaps(451, 443, 443, 0, 0, 0);
-    Bit(kPresetPopup)->SetBitmaps(692, 693, 693, 0, 0, 0);
-    Bit(kSpeakerLayout)->SetBitmaps(694, 695, 695, 0, 0, 0);
-    Bit(kMixWindow)->SetBitmaps(696, 697, 697, 0, 0, 0);
-    XP(kMinimise)->SetBitmaps(444, 445, 445, 0, 0, 0);
-    XP(kClose)->SetBitmaps(446, 447, 447, 0, 0, 0);
+    ControlAs<CBitButton>(kMenuButton)->SetBitmaps(451, 443, 443, 0, 0, 0);
+    ControlAs<CBitButton>(kPresetPopup)->SetBitmaps(692, 693, 693, 0, 0, 0);
+    ControlAs<CBitButton>(kSpeakerLayout)->SetBitmaps(694, 695, 695, 0, 0, 0);
+    ControlAs<CBitButton>(kMixWindow)->SetBitmaps(696, 697, 697, 0, 0, 0);
+    ControlAs<CXPButton>(kMinimise)->SetBitmaps(444, 445, 445, 0, 0, 0);
+    ControlAs<CXPButton>(kClose)->SetBitmaps(446, 447, 447, 0, 0, 0);
 
     // 3. Select buttons of CH1 to CH12.
     for (int i = 0; i < 12; ++i)
     {
-        CXPButton* select = XP(kSelectFirst + i);
+        CXPButton* select = ControlAs<CXPButton>(kSelectFirst + i);
         select->SetBitmaps(656 + i, 656 + i, 656 + i, 640 + i, 615 + i, 615 + i);
         select->SetState(0);
     }
@@ -309,14 +309,16 @@ void CKVR6View::InitControls()
     // 4. Gains of the output channels.
     for (int i = 0; i < kOutputChannels; ++i)
     {
-        PrepareGainEdit(Spin(kGainSpinFirst + i), Edit(kGainEditFirst + i), kChannelGainMax);
-        PrepareChannelGain(Slider(kGainSliderFirst + i), Edit(kGainEditFirst + i));
+        PrepareGainEdit(ControlAs<CNumSpin>(kGainSpinFirst + i), ControlAs<CNumEdit>(kGainEditFirst + i),
+                        kChannelGainMax);
+        PrepareChannelGain(ControlAs<CBitmapSlider>(kGainSliderFirst + i),
+                           ControlAs<CNumEdit>(kGainEditFirst + i));
     }
 
     // 5. Position buttons: the tweeters' large speakers and the small ones of every other place.
     for (int i = 0; i < 18; ++i)
     {
-        CBtnPng* position = Png(kPositionFirst + i);
+        CBtnPng* position = ControlAs<CBtnPng>(kPositionFirst + i);
         const bool large = i == 0 || i == 1 || i == 6 || i == 9 || i == 17;
         if (large)
         {
@@ -331,23 +333,23 @@ void CKVR6View::InitControls()
     }
 
     // 6, 7. Master volume and master sound on.
-    PrepareGainEdit(Spin(kMasterSpin), Edit(kMasterEdit), kMasterVolumeMax);
-    CBitmapSlider* master = Slider(kMasterSlider);
+    PrepareGainEdit(ControlAs<CNumSpin>(kMasterSpin), ControlAs<CNumEdit>(kMasterEdit), kMasterVolumeMax);
+    CBitmapSlider* master = ControlAs<CBitmapSlider>(kMasterSlider);
     master->SetVertical(false);
     master->SetInverted(true);
     master->SetBitmapChannel(394, 357, false, 0, 0, 0);
     master->SetBitmapThumb(681, 681, true, kTransparentFromPixel, 0, 0);
     master->SetRange(0, kMasterVolumeMax, false);
     master->SetMargin(3, 3, 3, 0);
-    master->SetBuddyEdit(Edit(kMasterEdit));
-    Edit(kMasterEdit)->SetBuddySlider(master);
-    XP(kMasterOn)->SetBitmaps(238, 237, 237, 239, 547, 239);
+    master->SetBuddyEdit(ControlAs<CNumEdit>(kMasterEdit));
+    ControlAs<CNumEdit>(kMasterEdit)->SetBuddySlider(master);
+    ControlAs<CXPButton>(kMasterOn)->SetBitmaps(238, 237, 237, 239, 547, 239);
 
     // 8. Position delays.
     for (int k = 0; k < 18; ++k)
     {
-        CNumEdit* field = Edit(kDelayFieldFirst + k);
-        CNumSpin* spin = Spin(kDelaySpinFirst + k);
+        CNumEdit* field = ControlAs<CNumEdit>(kDelayFieldFirst + k);
+        CNumSpin* spin = ControlAs<CNumSpin>(kDelaySpinFirst + k);
         spin->SetBuddy(field);
         spin->SetRange32(0, kLongestDelaySteps);
         field->SetMode(g_DelayUnit, QString());
@@ -356,14 +358,14 @@ void CKVR6View::InitControls()
     }
 
     // 9. Curve buttons of CH1 to CH8.
-    XP(kCurveFirst)->SetBitmaps(684, 684, 684, 683, 682, 682);
+    ControlAs<CXPButton>(kCurveFirst)->SetBitmaps(684, 684, 684, 683, 682, 682);
     for (int k = 0; k < 7; ++k)
-        XP(kCurveFirst + 1 + k)
+        ControlAs<CXPButton>(kCurveFirst + 1 + k)
             ->SetBitmaps(865 + 3 * k, 865 + 3 * k, 865 + 3 * k, 864 + 3 * k, 863 + 3 * k, 863 + 3 * k);
     for (int i = 0; i < 12; ++i)
     {
-        XP(kCurveFirst + i)->EnableAutoRepeat(false);
-        XP(kCurveFirst + i)->SetState(0);
+        ControlAs<CXPButton>(kCurveFirst + i)->EnableAutoRepeat(false);
+        ControlAs<CXPButton>(kCurveFirst + i)->SetState(0);
     }
 
     // 10. Speaker type buttons of CH1 to CH12.
@@ -371,7 +373,7 @@ void CKVR6View::InitControls()
     const QColor hot(255, 32, 32);
     for (int i = 0; i < 12; ++i)
     {
-        CBitButton* type = Bit(kTypeFirst + i);
+        CBitButton* type = ControlAs<CBitButton>(kTypeFirst + i);
         type->SetBitmaps(831, 830, 831, 831, 831, 831);
         type->setText(QStringLiteral("空"));
         type->SetTextColors(white, hot, white, white, white, white);
@@ -382,12 +384,12 @@ void CKVR6View::InitControls()
     }
 
     // 11, 12, 13. Delay unit, connect button, mutes.
-    Bit(kDelayUnitMs)->SetBitmaps(686, 685, 687, 687, 687, 0);
+    ControlAs<CBitButton>(kDelayUnitMs)->SetBitmaps(686, 685, 687, 687, 687, 0);
     SetDelayUnit(g_DelayUnit);
-    XP(kConnect)->SetBitmaps(8751, 8740, 8740, 0, 0, 0);
+    ControlAs<CXPButton>(kConnect)->SetBitmaps(8751, 8740, 8740, 0, 0, 0);
     for (int i = 0; i < 8; ++i)
     {
-        CXPButton* mute = XP(kMuteFirst + i);
+        CXPButton* mute = ControlAs<CXPButton>(kMuteFirst + i);
         mute->SetBitmaps(235, 234, 234, 236, 548, 236);
         mute->SetState(i == 0 ? 0 : 1);
     }
@@ -403,14 +405,14 @@ void CKVR6View::InitControls()
                           {kLpSlope, kLpSlopeList}};
     for (const auto& entry : crossoverLists)
     {
-        CComBoxBtn* list = List(entry.button);
+        CComBoxBtn* list = ControlAs<CComBoxBtn>(entry.button);
         list->SetBitmaps(240, 241);
         list->SetFonts(ProgramFont::Arial(14), ProgramFont::Arial(14));
         list->CreateList(this, entry.list);
         list->EnableHoverFocus(true);
     }
     FillCrossoverLists();
-    CComBoxBtn* source = List(kSourceList);
+    CComBoxBtn* source = ControlAs<CComBoxBtn>(kSourceList);
     source->SetBitmaps(779, 778);
     source->SetFonts(ProgramFont::Arial(13), ProgramFont::Arial(13));
     source->CreateList(this, kSourceListId);
@@ -419,13 +421,13 @@ void CKVR6View::InitControls()
     // 16. Crossover frequencies.
     for (const auto& [editId, spinId] : {std::pair{kLpEdit, kLpSpin}, std::pair{kHpEdit, kHpSpin}})
     {
-        Edit(editId)->SetMode(NUMMODE_FREQUENCY_HZ, QString());
-        Spin(spinId)->SetBuddy(Edit(editId));
-        Spin(spinId)->SetRange32(kLowestFrequencyHz, kHighestFrequencyHz);
+        ControlAs<CNumEdit>(editId)->SetMode(NUMMODE_FREQUENCY_HZ, QString());
+        ControlAs<CNumSpin>(spinId)->SetBuddy(ControlAs<CNumEdit>(editId));
+        ControlAs<CNumSpin>(spinId)->SetRange32(kLowestFrequencyHz, kHighestFrequencyHz);
     }
 
     // 17. The output editor's frame and the panel in it.
-    auto* frame = static_cast<CEnTabCtrl*>(Control(kOutputFrame));
+    auto* frame = ControlAs<CEnTabCtrl>(kOutputFrame);
     frame->SetBkgndColor(QColor(227, 228, 238));
     frame->SetDrawMode(2);
     CEnTabCtrl::EnableCustomLook(true, CEnTabCtrl::kCustomEdges | CEnTabCtrl::kColouredTabs |
@@ -436,12 +438,12 @@ void CKVR6View::InitControls()
     // The fields' look.
     // The small fields take the smaller face, so that "-60.0dB" and "20.000" fit them.
     for (int id : {kHpEdit, kLpEdit})
-        Edit(id)->setFont(ProgramFont::Arial(14));
-    Edit(kMasterEdit)->setFont(ProgramFont::Arial(12));
+        ControlAs<CNumEdit>(id)->setFont(ProgramFont::Arial(14));
+    ControlAs<CNumEdit>(kMasterEdit)->setFont(ProgramFont::Arial(12));
     for (int i = 0; i < kOutputChannels; ++i)
-        Edit(kGainEditFirst + i)->setFont(ProgramFont::Arial(12));
+        ControlAs<CNumEdit>(kGainEditFirst + i)->setFont(ProgramFont::Arial(12));
     for (int k = 0; k < 18; ++k)
-        Edit(kDelayFieldFirst + k)->setFont(ProgramFont::Arial(12));
+        ControlAs<CNumEdit>(kDelayFieldFirst + k)->setFont(ProgramFont::Arial(12));
     for (auto& [id, control] : m_Controls)
     {
         if (auto* field = qobject_cast<CNumEdit*>(control))
@@ -464,16 +466,16 @@ void CKVR6View::InitHiddenControls()
 {
     for (int i = 0; i < 2; ++i)
     {
-        PrepareGainEdit(Spin(8616 + i), Edit(8636 + i), kChannelGainMax);
-        PrepareChannelGain(Slider(8656 + i), Edit(8636 + i));
-        XP(1950 + i)->SetBitmaps(3324, 3327, 3327, 3326, 3325, 3325);
+        PrepareGainEdit(ControlAs<CNumSpin>(8616 + i), ControlAs<CNumEdit>(8636 + i), kChannelGainMax);
+        PrepareChannelGain(ControlAs<CBitmapSlider>(8656 + i), ControlAs<CNumEdit>(8636 + i));
+        ControlAs<CXPButton>(1950 + i)->SetBitmaps(3324, 3327, 3327, 3326, 3325, 3325);
     }
     for (int i = 0; i < 3; ++i)
     {
-        CBitmapSlider* slider = Slider(8658 + i);
-        CNumEdit* edit = Edit(8638 + i);
-        Spin(8618 + i)->SetBuddy(edit);
-        Spin(8618 + i)->SetRange32(0, kBandGainCodeMax);
+        CBitmapSlider* slider = ControlAs<CBitmapSlider>(8658 + i);
+        CNumEdit* edit = ControlAs<CNumEdit>(8638 + i);
+        ControlAs<CNumSpin>(8618 + i)->SetBuddy(edit);
+        ControlAs<CNumSpin>(8618 + i)->SetRange32(0, kBandGainCodeMax);
         edit->SetScale(0.1);
         edit->SetOffset(20.0);
         edit->SetMode(NUMMODE_SCALED, QString());
@@ -485,12 +487,12 @@ void CKVR6View::InitHiddenControls()
     }
     for (const auto& [button, list] : {std::pair{2064, 2060}, std::pair{3416, 3966}})
     {
-        List(button)->SetBitmaps(240, 241);
-        List(button)->CreateList(this, list);
+        ControlAs<CComBoxBtn>(button)->SetBitmaps(240, 241);
+        ControlAs<CComBoxBtn>(button)->CreateList(this, list);
     }
     for (int id : {2286, 2287})
-        Bit(id)->SetBitmaps(686, 685, 687, 687, 687, 0);
-    static_cast<CGradientProgressCtrl*>(Control(kProgressBar))->SetRange(0, 100);
-    static_cast<CMyProgressCtrl*>(Control(2397))->SetBkBitmap(411);
-    static_cast<CMyProgressCtrl*>(Control(2397))->SetFillBitmap(410);
+        ControlAs<CBitButton>(id)->SetBitmaps(686, 685, 687, 687, 687, 0);
+    ControlAs<CGradientProgressCtrl>(kProgressBar)->SetRange(0, 100);
+    ControlAs<CMyProgressCtrl>(2397)->SetBkBitmap(411);
+    ControlAs<CMyProgressCtrl>(2397)->SetFillBitmap(410);
 }

@@ -47,14 +47,14 @@ void CKVR6View::RefreshCrossoverControls()
     const CKTV_OutData& channel = *m_pModel->GetOutData(g_CurrentChannel);
     const CFilter& hp = *channel.GetHPFilter();
     const CFilter& lp = *channel.GetLPFilter();
-    List(kHpFamily)->SetCurSel(hp.GetFamily());
-    Spin(kHpSpin)->SetPos(hp.GetFreqHz());
+    ControlAs<CComBoxBtn>(kHpFamily)->SetCurSel(hp.GetFamily());
+    ControlAs<CNumSpin>(kHpSpin)->SetPos(hp.GetFreqHz());
     if (hp.GetFamily() >= 0 && hp.GetFamily() <= 2)
-        List(kHpSlope)->SetCurSel(hp.GetSlope());
-    List(kLpFamily)->SetCurSel(lp.GetFamily());
-    Spin(kLpSpin)->SetPos(lp.GetFreqHz());
+        ControlAs<CComBoxBtn>(kHpSlope)->SetCurSel(hp.GetSlope());
+    ControlAs<CComBoxBtn>(kLpFamily)->SetCurSel(lp.GetFamily());
+    ControlAs<CNumSpin>(kLpSpin)->SetPos(lp.GetFreqHz());
     if (lp.GetFamily() >= 0 && lp.GetFamily() <= 2)
-        List(kLpSlope)->SetCurSel(lp.GetSlope());
+        ControlAs<CComBoxBtn>(kLpSlope)->SetCurSel(lp.GetSlope());
 }
 
 void CKVR6View::ShiftGroupHighPass(int deltaHz)
@@ -151,13 +151,13 @@ void CKVR6View::OnLpSlopeSelected(int slope)
 
 void CKVR6View::OnHpFrequencyChanged()
 {
-    int hp = Spin(kHpSpin)->GetPos();
-    const int lp = Spin(kLpSpin)->GetPos();
+    int hp = ControlAs<CNumSpin>(kHpSpin)->GetPos();
+    const int lp = ControlAs<CNumSpin>(kLpSpin)->GetPos();
     // The high-pass stays at or below the low-pass.
     if (hp > lp)
     {
         hp = lp;
-        Spin(kHpSpin)->SetPos(hp);
+        ControlAs<CNumSpin>(kHpSpin)->SetPos(hp);
     }
     CFilter& filter = *m_pModel->GetOutData(g_CurrentChannel)->GetHPFilter();
     const int old = filter.GetFreqHz();
@@ -170,12 +170,12 @@ void CKVR6View::OnHpFrequencyChanged()
 
 void CKVR6View::OnLpFrequencyChanged()
 {
-    const int hp = Spin(kHpSpin)->GetPos();
-    int lp = Spin(kLpSpin)->GetPos();
+    const int hp = ControlAs<CNumSpin>(kHpSpin)->GetPos();
+    int lp = ControlAs<CNumSpin>(kLpSpin)->GetPos();
     if (lp < hp)
     {
         lp = hp;
-        Spin(kLpSpin)->SetPos(lp);
+        ControlAs<CNumSpin>(kLpSpin)->SetPos(lp);
     }
     CFilter& filter = *m_pModel->GetOutData(g_CurrentChannel)->GetLPFilter();
     const int old = filter.GetFreqHz();

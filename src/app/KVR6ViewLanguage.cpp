@@ -82,7 +82,7 @@ void CKVR6View::ApplyLanguage()
     for (const auto& [id, faces] : bitButtons)
     {
         const int* f = zh ? faces.chinese : faces.english;
-        Bit(id)->SetBitmaps(f[0], f[1], f[2], f[3], f[4], f[5]);
+        ControlAs<CBitButton>(id)->SetBitmaps(f[0], f[1], f[2], f[3], f[4], f[5]);
     }
     const Faces delayWindow{{789, 791, 791, 0, 0, 0}, {790, 792, 792, 0, 0, 0}};
     const Faces table{{8703, 8713, 8713, 8703, 8713, 8713}, {8723, 8733, 8733, 8723, 8733, 8733}};
@@ -90,7 +90,7 @@ void CKVR6View::ApplyLanguage()
     const auto setXp = [this, zh](int id, const Faces& faces)
     {
         const int* f = zh ? faces.chinese : faces.english;
-        XP(id)->SetBitmaps(f[0], f[1], f[2], f[3], f[4], f[5]);
+        ControlAs<CXPButton>(id)->SetBitmaps(f[0], f[1], f[2], f[3], f[4], f[5]);
     };
     setXp(kDelayWindow, delayWindow);
     setXp(kDataView, table);
@@ -100,12 +100,13 @@ void CKVR6View::ApplyLanguage()
     FillCrossoverLists();
     FillSourceList();
     for (int i = 0; i < kOutputChannels; ++i)
-        XP(kSelectFirst + i)->SetBitmaps(423 + i, 423 + i, 423 + i, 403 + i, 413 + i, 413 + i);
+        ControlAs<CXPButton>(kSelectFirst + i)
+            ->SetBitmaps(423 + i, 423 + i, 423 + i, 403 + i, 413 + i, 413 + i);
     RefreshTypeButtonTexts();
     UpdateLinkButtons();
-    Edit(kMasterEdit)->update();
+    ControlAs<CNumEdit>(kMasterEdit)->update();
     for (int i = 0; i < kOutputChannels; ++i)
-        Edit(kGainEditFirst + i)->update();
+        ControlAs<CNumEdit>(kGainEditFirst + i)->update();
     OutputSetLanguage();
     Graph()->Redraw(-1);
     update();
@@ -113,15 +114,15 @@ void CKVR6View::ApplyLanguage()
 
 void CKVR6View::FillCrossoverLists()
 {
-    Refill(List(kHpFamily), FamilyItems());
-    Refill(List(kHpSlope), SlopeItems());
-    Refill(List(kLpFamily), FamilyItems());
-    Refill(List(kLpSlope), SlopeItems());
+    Refill(ControlAs<CComBoxBtn>(kHpFamily), FamilyItems());
+    Refill(ControlAs<CComBoxBtn>(kHpSlope), SlopeItems());
+    Refill(ControlAs<CComBoxBtn>(kLpFamily), FamilyItems());
+    Refill(ControlAs<CComBoxBtn>(kLpSlope), SlopeItems());
 }
 
 void CKVR6View::FillSourceList()
 {
-    CComBoxBtn* source = List(kSourceList);
+    CComBoxBtn* source = ControlAs<CComBoxBtn>(kSourceList);
     source->ResetContent();
     for (const QString& item : SourceItems())
         source->AddString(item);
@@ -135,7 +136,7 @@ void CKVR6View::UpdateLinkButtons()
     for (int i = 0; i < kOutputChannels; ++i)
     {
         const int group = g_ViewLinkGroup[i];
-        CXPButton* link = XP(kLinkFirst + i);
+        CXPButton* link = ControlAs<CXPButton>(kLinkFirst + i);
         if (group >= 1 && group <= 6)
         {
             const int face = (zh ? 923 : 924) + 2 * group;
@@ -155,20 +156,20 @@ void CKVR6View::SetUnitIndicator(int index, bool on)
 {
     m_UnitIndicatorOn[static_cast<std::size_t>(index)] = on;
     if (on)
-        Bit(2307 + index)->SetBitmaps(461, 462, 460, 0, 0, 0);
+        ControlAs<CBitButton>(2307 + index)->SetBitmaps(461, 462, 460, 0, 0, 0);
     else
-        Bit(2307 + index)->SetBitmaps(460, 462, 461, 0, 0, 0);
+        ControlAs<CBitButton>(2307 + index)->SetBitmaps(460, 462, 461, 0, 0, 0);
 }
 
 void CKVR6View::SetDelayUnit(int unit)
 {
     if (g_DelayUnit >= 0 && g_DelayUnit <= 2)
-        Bit(kUnitButtons[g_DelayUnit])->SetCheck(0);
+        ControlAs<CBitButton>(kUnitButtons[g_DelayUnit])->SetCheck(0);
     g_DelayUnit = unit;
     if (unit >= 0 && unit <= 2)
-        Bit(kUnitButtons[unit])->SetCheck(1);
+        ControlAs<CBitButton>(kUnitButtons[unit])->SetCheck(1);
     for (int k = 0; k < 18; ++k)
-        Edit(kDelayFieldFirst + k)->SetMode(unit, QString());
+        ControlAs<CNumEdit>(kDelayFieldFirst + k)->SetMode(unit, QString());
 }
 
 void CKVR6View::OnUnitMs()

@@ -38,7 +38,7 @@ std::vector<MenuEntry> CKVR6View::MainMenu() const
 
 QRect CKVR6View::ScreenRect(int id) const
 {
-    const QWidget* control = m_Controls.at(id);
+    const QWidget* control = ControlAs<QWidget>(id);
     return {control->mapToGlobal(QPoint(0, 0)), control->size()};
 }
 
@@ -208,7 +208,7 @@ void CKVR6View::ShowLockedLayout(int show)
 {
     m_bUnlocked = show != 0 ? 1 : 0;
     for (int id : m_EditingControls)
-        Control(id)->setVisible(m_bUnlocked != 0);
+        ControlAs<QWidget>(id)->setVisible(m_bUnlocked != 0);
     ShowSpeakerPositionControls();
     update();
 }
@@ -218,7 +218,7 @@ void CKVR6View::ShowLockedLayout(int show)
 void CKVR6View::ConnectHandlers()
 {
     const auto onClick = [this](int id, auto handler)
-    { connect(static_cast<QAbstractButton*>(m_Controls.at(id)), &QAbstractButton::clicked, this, handler); };
+    { connect(ControlAs<QAbstractButton>(id), &QAbstractButton::clicked, this, handler); };
     onClick(kConnect, [this] { OnConnectButton(); });
     onClick(kMenuButton, [this] { OnMenuButton(); });
     onClick(kPresetPopup, [this] { OnPresetPopup(); });
@@ -251,8 +251,8 @@ void CKVR6View::ConnectHandlers()
     // A field and its spin share one handler, which reads the value through the spin.
     const auto onCommand = [this](int editId, int spinId, auto handler)
     {
-        connect(Edit(editId), &CNumEdit::Command, this, handler);
-        connect(Spin(spinId), &CNumSpin::Command, this, handler);
+        connect(ControlAs<CNumEdit>(editId), &CNumEdit::Command, this, handler);
+        connect(ControlAs<CNumSpin>(spinId), &CNumSpin::Command, this, handler);
     };
     onCommand(kMasterEdit, kMasterSpin, [this] { OnMasterVolumeEdit(); });
     onCommand(kHpEdit, kHpSpin, [this] { OnHpFrequencyChanged(); });

@@ -50,20 +50,20 @@ void CKVR6View::RefreshAll()
         g_ViewLinkMode[i] = 255;
     }
 
-    XP(kMasterOn)->SetState(g_SystemBlock[kSysDeviceState]);
+    ControlAs<CXPButton>(kMasterOn)->SetState(g_SystemBlock[kSysDeviceState]);
     const int volume = ReadWord(g_SystemBlock + kSysMasterVolume);
-    Spin(kMasterSpin)->SetPos(volume);
-    Slider(kMasterSlider)->SetValue(volume);
-    List(3416)->SetCurSel(g_SystemBlock[4]);
+    ControlAs<CNumSpin>(kMasterSpin)->SetPos(volume);
+    ControlAs<CBitmapSlider>(kMasterSlider)->SetValue(volume);
+    ControlAs<CComBoxBtn>(3416)->SetCurSel(g_SystemBlock[4]);
 
     for (int i = 0; i < kOutputChannels; ++i)
     {
         const CKTV_OutData& channel = *m_pModel->GetOutData(i);
-        XP(kMuteFirst + i)->SetState(channel.GetMute());
-        XP(kCurveFirst + i)->SetState(g_CurveVisible[i]);
-        XP(kPolarityFirst + i)->SetState(channel.GetPhase());
-        Spin(kGainSpinFirst + i)->SetPos(channel.GetGain());
-        Slider(kGainSliderFirst + i)->SetValue(channel.GetGain());
+        ControlAs<CXPButton>(kMuteFirst + i)->SetState(channel.GetMute());
+        ControlAs<CXPButton>(kCurveFirst + i)->SetState(g_CurveVisible[i]);
+        ControlAs<CXPButton>(kPolarityFirst + i)->SetState(channel.GetPhase());
+        ControlAs<CNumSpin>(kGainSpinFirst + i)->SetPos(channel.GetGain());
+        ControlAs<CBitmapSlider>(kGainSliderFirst + i)->SetValue(channel.GetGain());
     }
 
     RefreshPositionDelays();
@@ -72,9 +72,9 @@ void CKVR6View::RefreshAll()
         m_pDelayDlg->RefreshRows();
     if (m_pMixDlg)
         m_pMixDlg->LoadMatrix();
-    List(kSourceList)->SetCurSel(SourceCodeToIndex(g_SystemBlock[kSysInputSource]));
+    ControlAs<CComBoxBtn>(kSourceList)->SetCurSel(SourceCodeToIndex(g_SystemBlock[kSysInputSource]));
     OutputLoadChannel();
-    XP(kCurveFirst + g_CurrentChannel)->SetState(1);
+    ControlAs<CXPButton>(kCurveFirst + g_CurrentChannel)->SetState(1);
     ClearLinkSelection();
     UpdateLinkButtons();
     RefreshCrossoverControls();
@@ -95,7 +95,8 @@ void CKVR6View::RefreshPositionDelays()
             SpeakerPositions::Row(SpeakerPositions::CodeOf(i));
         if (!row || row->field == 0)
             continue;
-        Spin(SpeakerPositions::SpinOfField(row->field))->SetPos(m_pModel->GetOutData(i)->GetDelay());
+        ControlAs<CNumSpin>(SpeakerPositions::SpinOfField(row->field))
+            ->SetPos(m_pModel->GetOutData(i)->GetDelay());
     }
 }
 
@@ -104,7 +105,7 @@ void CKVR6View::RefreshTypeButtonTexts()
     for (int i = 0; i < 12; ++i)
     {
         const int code = g_SystemBlock[kSysSpeakerCodes + i];
-        Bit(kTypeFirst + i)->setText(QString::fromStdString(SpeakerTypeName(code)));
+        ControlAs<CBitButton>(kTypeFirst + i)->setText(QString::fromStdString(SpeakerTypeName(code)));
     }
 }
 
@@ -118,8 +119,8 @@ void CKVR6View::ShowSpeakerPositionControls()
 {
     for (int k = 0; k < 18; ++k)
     {
-        Png(kPositionFirst + k)->hide();
-        Control(kDelayFieldFirst + k)->hide();
+        ControlAs<CBtnPng>(kPositionFirst + k)->hide();
+        ControlAs<QWidget>(kDelayFieldFirst + k)->hide();
     }
     if (m_bUnlocked == 0)
         return;
@@ -129,8 +130,8 @@ void CKVR6View::ShowSpeakerPositionControls()
         const std::optional<SpeakerPositions::CodeRow> row = SpeakerPositions::Row(code);
         if (code < 1 || !row)
             continue;
-        Png(row->button)->show();
-        Control(row->field)->show();
+        ControlAs<CBtnPng>(row->button)->show();
+        ControlAs<QWidget>(row->field)->show();
     }
 }
 
@@ -145,17 +146,17 @@ void CKVR6View::SelectChannel(int channel)
     if (channel < 0 || channel >= kOutputChannels)
         return;
     for (int k = 0; k < 18; ++k)
-        Png(kPositionFirst + k)->SetCheck(0);
+        ControlAs<CBtnPng>(kPositionFirst + k)->SetCheck(0);
     const int old = m_CurrentChannel;
-    XP(kCurveFirst + old)->SetState(g_CurveVisible[old]);
-    XP(kSelectFirst + old)->SetState(0);
+    ControlAs<CXPButton>(kCurveFirst + old)->SetState(g_CurveVisible[old]);
+    ControlAs<CXPButton>(kSelectFirst + old)->SetState(0);
     m_CurrentChannel = channel;
     if (const std::optional<SpeakerPositions::CodeRow> row =
             SpeakerPositions::Row(SpeakerPositions::CodeOf(channel));
         row && row->button != 0)
-        Png(row->button)->SetCheck(1);
-    XP(kCurveFirst + channel)->SetState(1);
-    XP(kSelectFirst + channel)->SetState(1);
+        ControlAs<CBtnPng>(row->button)->SetCheck(1);
+    ControlAs<CXPButton>(kCurveFirst + channel)->SetState(1);
+    ControlAs<CXPButton>(kSelectFirst + channel)->SetState(1);
 
     g_CurrentPage = 3;
     g_CurrentChannel = channel;
@@ -201,7 +202,7 @@ void CKVR6View::OnFilterParamChanged(int bandCode)
     {
         const bool high = bandCode == 31;
         const int frequency = (high ? channel->GetHPFilter() : channel->GetLPFilter())->GetFreqHz();
-        CNumSpin* spin = Spin(high ? kHpSpin : kLpSpin);
+        CNumSpin* spin = ControlAs<CNumSpin>(high ? kHpSpin : kLpSpin);
         const int previous = spin->GetPos();
         spin->SetPos(frequency);
         if (high)
@@ -226,9 +227,9 @@ void CKVR6View::OnGraphBandEdited(int /*band*/)
 void CKVR6View::RefreshChannelStrip(int channel)
 {
     const CKTV_OutData& out = *m_pModel->GetOutData(channel);
-    XP(kPolarityFirst + channel)->SetState(out.GetPhase());
-    Spin(kGainSpinFirst + channel)->SetPos(out.GetGain());
-    Slider(kGainSliderFirst + channel)->SetValue(out.GetGain());
+    ControlAs<CXPButton>(kPolarityFirst + channel)->SetState(out.GetPhase());
+    ControlAs<CNumSpin>(kGainSpinFirst + channel)->SetPos(out.GetGain());
+    ControlAs<CBitmapSlider>(kGainSliderFirst + channel)->SetValue(out.GetGain());
 }
 
 void CKVR6View::RefreshRoutingButtons()
@@ -237,7 +238,7 @@ void CKVR6View::RefreshRoutingButtons()
     {
         const CKTV_OutData& channel = *m_pModel->GetOutData(o);
         for (int i = 0; i < kOutputChannels; ++i)
-            XP(kRoutingFirst + 12 * o + i)->SetState(channel.GetMixLevel(i) != 0 ? 1 : 0);
+            ControlAs<CXPButton>(kRoutingFirst + 12 * o + i)->SetState(channel.GetMixLevel(i) != 0 ? 1 : 0);
     }
 }
 
@@ -246,12 +247,12 @@ void CKVR6View::ClearLinkSelection()
     m_pModel->ResetLinkGroups();
     for (int i = 0; i < kOutputChannels; ++i)
         if (i != m_CurrentChannel)
-            XP(kSelectFirst + i)->SetState(0);
+            ControlAs<CXPButton>(kSelectFirst + i)->SetState(0);
     for (int id = 2247; id <= 2250; ++id)
-        XP(id)->SetState(0);
+        ControlAs<CXPButton>(id)->SetState(0);
     for (int id = kTypeFirst; id <= kTypeFirst + 7; ++id)
-        Control(id)->setEnabled(true);
-    Control(kSpeakerLayout)->hide();
+        ControlAs<QWidget>(id)->setEnabled(true);
+    ControlAs<QWidget>(kSpeakerLayout)->hide();
 }
 
 // ---- Preset names ---------------------------------------------------------------------------------
@@ -268,9 +269,8 @@ void CKVR6View::ShowWholePresetName(const QString& name)
 
 void CKVR6View::ShowNameText(const QString& shown)
 {
-    static_cast<QLineEdit*>(Control(kPresetNameField))->setText(shown);
-    static_cast<CTransparentStatic*>(Control(kTitleLabel))
-        ->setText(QString::fromLatin1(g_ModelPrefix) + shown);
+    ControlAs<QLineEdit>(kPresetNameField)->setText(shown);
+    ControlAs<CTransparentStatic>(kTitleLabel)->setText(QString::fromLatin1(g_ModelPrefix) + shown);
 }
 
 // ---- Listening positions --------------------------------------------------------------------------
@@ -281,7 +281,7 @@ void CKVR6View::ShowPositionDelays()
     for (int i = 0; i < kOutputChannels; ++i)
     {
         const int delay = ReadWord(g_ListenPositions + 12 * position + 2 * i);
-        static_cast<CTransparentStatic*>(Control(8960 + i))->setText(FormatDelay(delay));
+        ControlAs<CTransparentStatic>(8960 + i)->setText(FormatDelay(delay));
     }
 }
 

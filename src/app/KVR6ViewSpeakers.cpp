@@ -214,7 +214,7 @@ void CKVR6View::OnPositionDelayEdit(int k)
     const int channel = SpeakerPositions::FindChannelBySpeakerType(SpeakerPositions::CodeOfField(field));
     if (channel < 0)
         return;
-    const int delay = Spin(SpeakerPositions::SpinOfField(field))->GetPos();
+    const int delay = ControlAs<CNumSpin>(SpeakerPositions::SpinOfField(field))->GetPos();
     SetPositionDelay(delay, channel);
     if (channel != g_CurrentChannel)
         SelectChannelIfActive(channel);
@@ -228,7 +228,7 @@ void CKVR6View::SetPositionDelay(int delay, int channel)
     if (const std::optional<SpeakerPositions::CodeRow> row =
             SpeakerPositions::Row(SpeakerPositions::CodeOf(channel));
         row && row->field != 0)
-        Spin(SpeakerPositions::SpinOfField(row->field))->SetPos(delay);
+        ControlAs<CNumSpin>(SpeakerPositions::SpinOfField(row->field))->SetPos(delay);
     out.SetDelay(delay);
     if (m_pDelayDlg)
         m_pDelayDlg->RefreshRow(channel);

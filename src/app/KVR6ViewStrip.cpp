@@ -38,17 +38,17 @@ void CKVR6View::OnSliderNotice(int id, bool released)
     {
         OnGainSlider(id - kGainSliderFirst);
         if (released)
-            Edit(id - 20)->setFocus(Qt::OtherFocusReason);
+            ControlAs<CNumEdit>(id - 20)->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (id != kMasterSlider)
         return;
     g_StatusPollCount = 0;
-    const int volume = Slider(kMasterSlider)->GetValue();
-    Spin(kMasterSpin)->SetPos(volume);
+    const int volume = ControlAs<CBitmapSlider>(kMasterSlider)->GetValue();
+    ControlAs<CNumSpin>(kMasterSpin)->SetPos(volume);
     StoreMasterVolume(volume);
     if (released)
-        Edit(kMasterEdit)->setFocus(Qt::OtherFocusReason);
+        ControlAs<CNumEdit>(kMasterEdit)->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Master ---------------------------------------------------------------------------------------
@@ -60,7 +60,7 @@ void CKVR6View::StoreMasterVolume(int volume)
     WriteWord(g_SystemBlock + kSysMasterVolume, static_cast<std::uint16_t>(volume));
     // A new volume turns the sound on; the settings write carries both.
     g_SystemBlock[kSysDeviceState] = 1;
-    XP(kMasterOn)->SetState(1);
+    ControlAs<CXPButton>(kMasterOn)->SetState(1);
     // Like every edit, marked with the stamp value: nothing done while no device is read is sent.
     g_SystemSettingsChanged.Set(g_ChangeStamp.load());
 }
@@ -68,15 +68,15 @@ void CKVR6View::StoreMasterVolume(int volume)
 void CKVR6View::OnMasterVolumeEdit()
 {
     g_StatusPollCount = 0;
-    const int volume = Spin(kMasterSpin)->GetPos();
-    Slider(kMasterSlider)->SetValue(volume);
+    const int volume = ControlAs<CNumSpin>(kMasterSpin)->GetPos();
+    ControlAs<CBitmapSlider>(kMasterSlider)->SetValue(volume);
     StoreMasterVolume(volume);
 }
 
 void CKVR6View::OnMasterOnButton()
 {
-    const int on = XP(kMasterOn)->GetState() != 0 ? 0 : 1;
-    XP(kMasterOn)->SetState(on);
+    const int on = ControlAs<CXPButton>(kMasterOn)->GetState() != 0 ? 0 : 1;
+    ControlAs<CXPButton>(kMasterOn)->SetState(on);
     g_SystemBlock[kSysDeviceState] = static_cast<std::uint8_t>(on);
     SendCommand(SYS_SETTINGS, 0);
 }
@@ -85,26 +85,26 @@ void CKVR6View::OnMasterOnButton()
 
 void CKVR6View::OnGainSlider(int channel)
 {
-    const int gain = Slider(kGainSliderFirst + channel)->GetValue();
+    const int gain = ControlAs<CBitmapSlider>(kGainSliderFirst + channel)->GetValue();
     CKTV_OutData& out = *m_pModel->GetOutData(channel);
     const int old = out.GetGain();
     if (gain == old)
         return;
     out.SetGain(gain);
-    Spin(kGainSpinFirst + channel)->SetPos(gain);
+    ControlAs<CNumSpin>(kGainSpinFirst + channel)->SetPos(gain);
     PropagateGainToGroup(channel, gain - old);
 }
 
 void CKVR6View::OnOutputGainChanged(int channel)
 {
-    const int gain = Spin(kGainSpinFirst + channel)->GetPos();
+    const int gain = ControlAs<CNumSpin>(kGainSpinFirst + channel)->GetPos();
     CKTV_OutData& out = *m_pModel->GetOutData(channel);
     const int old = out.GetGain();
     // A click into the field, or a value typed again, changes nothing and sends nothing.
     if (gain == old)
         return;
     out.SetGain(gain);
-    Slider(kGainSliderFirst + channel)->SetValue(gain);
+    ControlAs<CBitmapSlider>(kGainSliderFirst + channel)->SetValue(gain);
     PropagateGainToGroup(channel, gain - old);
     if (m_pDelayDlg)
         m_pDelayDlg->RefreshRows();
@@ -122,8 +122,8 @@ void CKVR6View::PropagateGainToGroup(int channel, int delta)
         CKTV_OutData& out = *m_pModel->GetOutData(j);
         const int gain = std::clamp(out.GetGain() + delta, 0, kChannelGainMax);
         out.SetGain(gain);
-        Spin(kGainSpinFirst + j)->SetPos(gain);
-        Slider(kGainSliderFirst + j)->SetValue(gain);
+        ControlAs<CNumSpin>(kGainSpinFirst + j)->SetPos(gain);
+        ControlAs<CBitmapSlider>(kGainSliderFirst + j)->SetValue(gain);
     }
 }
 
@@ -134,7 +134,7 @@ void CKVR6View::ToggleMute(int channel)
     CKTV_OutData& out = *m_pModel->GetOutData(channel);
     const int mute = out.GetMute() != 0 ? 0 : 1;
     out.SetMute(mute);
-    XP(kMuteFirst + channel)->SetState(mute);
+    ControlAs<CXPButton>(kMuteFirst + channel)->SetState(mute);
 }
 
 void CKVR6View::TogglePolarity(int channel)
@@ -142,7 +142,7 @@ void CKVR6View::TogglePolarity(int channel)
     CKTV_OutData& out = *m_pModel->GetOutData(channel);
     const int phase = out.GetPhase() != 0 ? 0 : 1;
     out.SetPhase(phase);
-    XP(kPolarityFirst + channel)->SetState(phase);
+    ControlAs<CXPButton>(kPolarityFirst + channel)->SetState(phase);
 }
 
 void CKVR6View::ToggleCurveLine(int channel)
@@ -150,7 +150,7 @@ void CKVR6View::ToggleCurveLine(int channel)
     if (channel == g_CurrentChannel)
         return;
     g_CurveVisible[channel] = g_CurveVisible[channel] != 0 ? 0 : 1;
-    XP(kCurveFirst + channel)->SetState(g_CurveVisible[channel]);
+    ControlAs<CXPButton>(kCurveFirst + channel)->SetState(g_CurveVisible[channel]);
     Graph()->SetCurveVisible(CurveMask());
     Graph()->Redraw(-1);
 }

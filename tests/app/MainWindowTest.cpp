@@ -15,6 +15,7 @@
 #include "MsgBox.h"
 #include "NameField.h"
 #include "NumEdit.h"
+#include "NumSpin.h"
 #include "TransparentStatic.h"
 #include "XPButton.h"
 
@@ -273,6 +274,17 @@ TEST_F(MainWindowTest, TheViewHasItsTemplatesControlsAndTheHiddenOnesStayHidden)
     for (int id : {2582, 2585, 2588, 2591, 2592, 2594})
         EXPECT_TRUE(view->Control(id)->isVisible()) << id;
     EXPECT_TRUE(ArtLibrary::MissingIds().empty());
+}
+
+// The view drives its controls through a checked lookup: the master volume field taken for its
+// spin button ends the program, naming the id and both classes, instead of being driven as one.
+TEST_F(MainWindowTest, AControlTakenForAnotherClassEndsTheProgramNamingTheIdAndBothClasses)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Open();
+    EXPECT_EQ(view->ControlAs<CNumEdit>(CKVR6View::kMasterEdit), view->Control(CKVR6View::kMasterEdit));
+    EXPECT_DEATH(view->ControlAs<CNumSpin>(CKVR6View::kMasterEdit),
+                 "control 2225: wanted CNumSpin, found CNumEdit");
 }
 
 TEST_F(MainWindowTest, AtTheStartCh1IsSelectedAndEverythingShowsTheDefaults)
