@@ -1,13 +1,11 @@
 #include "ParameterTable.h"
 
-#include "ByteOrder.h"
 #include "DataDefine.h"
 #include "Filter.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "ViewServices.h"
 
-#include <algorithm>
 #include <string>
 
 namespace
@@ -81,13 +79,6 @@ std::vector<QString> RowLabels(bool chinese)
     return labels;
 }
 
-// The channel's delay in the current listening position: a signed count of 1/48 ms.
-int ListeningDelay(int channel)
-{
-    const int position = std::clamp<int>(g_ListenPositions[kListenCurrentByte], 0, kListenPositions - 1);
-    return ReadSignedWord(g_ListenPositions + 2 * (position * kOutputChannels + channel));
-}
-
 void FillFilter(ParameterTable& table, int row, int column, const CFilter& filter)
 {
     table.rows[row][column] = Text(filter.GetFamilyText());
@@ -129,7 +120,9 @@ ParameterTable BuildParameterTable(const CKTV_Data& model)
         FillFilter(table, kHighPassRow, column, *out->GetHPFilter());
         FillFilter(table, kLowPassRow, column, *out->GetLPFilter());
         table.rows[kPhaseRow][column] = Text(out->GetPhaseText());
-        table.rows[kPhaseRow + 1][column] = CViewServices::FormatDelay(ListeningDelay(channel));
+        // The channel's own delay, as the amplifier holds it and the main view's delay fields show
+        // it: the listening positions' table is filled by no read of the device.
+        table.rows[kPhaseRow + 1][column] = CViewServices::FormatDelay(out->GetDelay());
         table.rows[kPhaseRow + 2][column] = Text(out->GetGainText());
         table.rows[kPhaseRow + 3][column] = Text(out->GetMuteText());
         table.rows[kThresholdRow][column] = Text(out->GetThresholdText());

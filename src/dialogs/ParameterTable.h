@@ -22,6 +22,6 @@ struct ParameterTable
     std::vector<std::array<QString, kColumns>> rows;
 };
 
-// The table of the model's six output channels, in the language g_Language; delays of the current
-// listening position in the main view's delay unit (CViewServices::FormatDelay).
+// The table of the model's six output channels, in the language g_Language; each channel's own
+// delay in the main view's delay unit (CViewServices::FormatDelay).
 ParameterTable BuildParameterTable(const CKTV_Data& model);

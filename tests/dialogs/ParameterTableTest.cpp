@@ -35,11 +35,10 @@ protected:
         Model().LoadPresetImage(g_CurrentPreset, 0);
         ASSERT_TRUE(m_Document->SerializePreset(m_File, FileMode::Load));
 
-        // The delays of the table are those of the listening positions, which a preset file does
-        // not hold: position 2 is the current one; CH1 is 960 steps (20 ms) late there, CH6 24.
+        // The listening positions' table holds other delays: the table shows the channels' own.
         g_ListenPositions[kListenCurrentByte] = 2;
-        WriteSignedWord(g_ListenPositions + 2 * (2 * 6 + 0), 960);
-        WriteSignedWord(g_ListenPositions + 2 * (2 * 6 + 5), 24);
+        WriteSignedWord(g_ListenPositions + 2 * (2 * 6 + 0), 48);
+        WriteSignedWord(g_ListenPositions + 2 * (2 * 6 + 5), 480);
     }
 
     void TearDown() override
@@ -68,6 +67,7 @@ protected:
         ch1.SetLimiterThreshold(500); // 20.0 dBu
         ch1.SetLimiterAttack(8);      // 2 ms
         ch1.SetLimiterRelease(5);
+        ch1.SetDelay(960); // 20 ms
 
         CKTV_OutData& ch6 = *Model().GetOutData(5);
         ch6.GetBand(30)->SetType(kHighShelf);
@@ -77,6 +77,7 @@ protected:
         ch6.GetLPFilter()->SetFrequency(80, 1);
         ch6.SetGain(54);         // -6.0 dB
         ch6.SetLimiterAttack(2); // 0.5 ms
+        ch6.SetDelay(24);        // 0.5 ms
     }
 
     std::unique_ptr<CKVR6Doc> m_Document;
@@ -93,7 +94,7 @@ struct Cell
 
 // Every kind of row: labels (the irregular English ones of bands 15, 30, 31 and the two-space
 // Chinese ones included), band types, gains, frequencies, Q and shelf slopes, both crossovers, the
-// strip values, the delay of the current listening position and the limiter.
+// strip values, the channels' own delays and the limiter.
 const Cell kCells[] = {
     {0, 0, "EQ1 Type", "均衡1类型"},
     {3, 0, "EQ1 Q", "均衡1Q值"},
@@ -185,12 +186,14 @@ TEST_F(ParameterTableTest, DelaysFollowTheUnitOfTheMainViewNotTheValues)
     EXPECT_EQ(ms.toStdString(), "20.000MS");
     EXPECT_EQ(cm.toStdString(), "692.00CM");
     EXPECT_EQ(inch.toStdString(), "272.37INCH");
-    // Another listening position, and a position byte out of range, which counts as the last.
+    // Another listening position changes nothing: the delay is the channel's own.
     g_DelayUnit = 0;
-    g_ListenPositions[kListenCurrentByte] = 0;
-    EXPECT_EQ(BuildParameterTable(Model()).rows[164][1].toStdString(), "0.000MS");
-    g_ListenPositions[kListenCurrentByte] = 200;
-    WriteSignedWord(g_ListenPositions + 2 * (3 * 6 + 0), 48);
+    for (int position : {0, 3})
+    {
+        g_ListenPositions[kListenCurrentByte] = static_cast<std::uint8_t>(position);
+        EXPECT_EQ(BuildParameterTable(Model()).rows[164][1].toStdString(), "20.000MS") << position;
+    }
+    Model().GetOutData(0)->SetDelay(48);
     EXPECT_EQ(BuildParameterTable(Model()).rows[164][1].toStdString(), "1.000MS");
 }
 } // namespace

@@ -4,12 +4,15 @@
 #include "DataDefine.h"
 #include "DataViewDlg.h"
 #include "DialogTestSupport.h"
+#include "DialogTestView.h"
 #include "ExcelExport.h"
 #include "KVR6Doc.h"
 #include "ListCtrlPrint.h"
 #include "ParameterTable.h"
+#include "PdfText.h"
 #include "PrintLayout.h"
 #include "ScriptedPorts.h"
+#include "SimImage.h"
 #include "ViewServices.h"
 #include "XlsxReader.h"
 
@@ -282,6 +285,97 @@ TEST_F(ReportTest, PrintButtonPrintsTheChosenPagesOnly)
     dialog->OnPrint();
     EXPECT_FALSE(QFileInfo::exists(none));
     EXPECT_TRUE(m_Boxes.shown.empty());
+}
+
+// ---- The delays the amplifier holds ---------------------------------------------------------------
+
+// The six channels' delays on the amplifier, 0.5 to 2.5 ms. No read of the device fills the
+// listening positions' table: a report built from it shows 0.000 ms for every channel.
+constexpr std::array<int, 6> kDeviceDelays{24, 48, 72, 96, 110, 120};
+constexpr int kDelayRow = 164;
+constexpr std::size_t kDelayInBasicSlot = 4;
+
+std::vector<QString> DelayTexts(bool chinese)
+{
+    std::vector<QString> texts;
+    for (const char* ms : {"0.500", "1.000", "1.500", "2.000", "2.292", "2.500"})
+        texts.push_back(QString::fromLatin1(ms) + (chinese ? QStringLiteral("毫秒") : QStringLiteral("MS")));
+    return texts;
+}
+
+class ReportDelaysTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SimPresetImage live = view.amp.Image(0);
+        for (int c = 0; c < 6; ++c)
+        {
+            const std::size_t at =
+                simimage::OutputOffset(c) + simimage::kBasicSlot * simimage::kSlotBytes + kDelayInBasicSlot;
+            const int delay = kDeviceDelays[static_cast<std::size_t>(c)];
+            live[at] = static_cast<std::uint8_t>(delay & 0xFF);
+            live[at + 1] = static_cast<std::uint8_t>(delay >> 8);
+        }
+        view.amp.SetImage(0, live);
+        ASSERT_TRUE(view.ConnectAndRead());
+        g_ProductMode = 1;
+        ASSERT_TRUE(m_Folder.isValid());
+    }
+    void TearDown() override { g_Language = 0; }
+
+    DialogTestView view;
+    QTemporaryDir m_Folder;
+    ScriptedFileDialogs m_Files;
+    ScriptedMessageBoxes m_Boxes;
+};
+
+TEST_F(ReportDelaysTest, TheTableTheWorkbookAndThePrintShowTheDelaysTheAmplifierHolds)
+{
+    for (int language : {0, 1})
+    {
+        SCOPED_TRACE(language ? "Chinese" : "English");
+        g_Language = language;
+        const std::vector<QString> expected = DelayTexts(language != 0);
+        CDataViewDlg dialog;
+        dialog.m_pData = &view.GetDocument()->GetData();
+        dialog.show();
+        const QTreeWidgetItem* row = dialog.List()->topLevelItem(kDelayRow);
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(row->text(c + 1).toStdString(), expected[static_cast<std::size_t>(c)].toStdString())
+                << "table, CH" << c + 1;
+
+        const QString workbook = m_Folder.filePath(QStringLiteral("delays-%1.xlsx").arg(language));
+        m_Files.Answer({workbook});
+        dialog.OnExportExcel();
+        const std::optional<XlsxContents> book = ReadXlsx(workbook);
+        ASSERT_TRUE(book.has_value());
+        for (int c = 0; c < 6; ++c)
+        {
+            const auto cell = book->cells.find({kDelayRow + 1, c + 1});
+            ASSERT_NE(cell, book->cells.end()) << "workbook, CH" << c + 1;
+            EXPECT_EQ(cell->second.text.toStdString(), expected[static_cast<std::size_t>(c)].toStdString())
+                << "workbook, CH" << c + 1;
+        }
+
+        // What the pages show, drawn one after the other: the row's label and its six cells follow
+        // each other, and no channel is printed without its delay.
+        const QString pdf = m_Folder.filePath(QStringLiteral("delays-%1.pdf").arg(language));
+        PdfPrintDialog printDialog(pdf);
+        dialog.OnPrint();
+        const std::optional<std::vector<std::vector<QString>>> pages = ReadPdfTexts(pdf);
+        ASSERT_TRUE(pages.has_value()) << "not a readable PDF: " << pdf.toStdString();
+        QString printed;
+        for (const std::vector<QString>& page : *pages)
+            for (const QString& text : page)
+                printed += text;
+        QString delayRow = row->text(0);
+        for (const QString& text : expected)
+            delayRow += text;
+        EXPECT_TRUE(printed.contains(delayRow)) << "the printed row " << delayRow.toStdString();
+        EXPECT_FALSE(printed.contains(language ? QStringLiteral("0.000毫秒") : QStringLiteral("0.000MS")));
+        EXPECT_TRUE(m_Boxes.shown.empty());
+    }
 }
 
 // ---- The print layout as a pure function -----------------------------------------------------
