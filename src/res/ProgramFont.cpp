@@ -1,5 +1,6 @@
 #include "ProgramFont.h"
 
+#include <QFontInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -12,7 +13,9 @@ const QString kArialFamily = QStringLiteral("Liberation Sans");
 const QString kChineseFamily = QStringLiteral("WenQuanYi Micro Hei");
 
 // Liberation Sans, like Arial, has an ascent of 1854 and a descent of 434 units on a 2048-unit em.
-constexpr double kEmPerCell = 2048.0 / (1854.0 + 434.0);
+constexpr int kUnitsPerEm = 2048;
+constexpr int kUnitsPerCell = 1854 + 434;
+constexpr double kEmPerCell = static_cast<double>(kUnitsPerEm) / kUnitsPerCell;
 
 QFont::Weight ToWeight(int weight)
 {
@@ -38,6 +41,12 @@ QFont ProgramFont::Arial(int height, int weight)
     font.setPixelSize(std::max(1, pixels));
     font.setWeight(ToWeight(weight));
     return font;
+}
+
+int ProgramFont::CellHeight(const QFont& font)
+{
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    return std::max(1, pixels * kUnitsPerCell / kUnitsPerEm);
 }
 
 QFont ProgramFont::ArialPoints(int tenthsOfPoint, int weight, bool italic)

@@ -49,7 +49,7 @@ bool CComBoxBtn::CreateList(QWidget*, int notifyId)
     delete m_Popup;
     m_PopupWidth = width();
     m_Popup = new CDropWnd(this);
-    m_Popup->List()->SetFont(m_NormalFont);
+    m_Popup->List()->SetFont(m_NormalFont, ProgramFont::CellHeight(m_NormalFont));
     m_NotifyId = notifyId;
     return true;
 }

@@ -27,7 +27,8 @@ QSize EmExtent(const QFont& font)
 
 } // namespace
 
-CDropBtn::CDropBtn(int controlId, QWidget* parent) : QAbstractButton(parent), m_Font(ProgramFont::Arial(15))
+CDropBtn::CDropBtn(int controlId, QWidget* parent)
+    : QAbstractButton(parent), m_Font(ProgramFont::Arial(kOwnFontHeight))
 {
     SetControlId(this, controlId);
     setMouseTracking(true);
@@ -52,11 +53,11 @@ bool CDropBtn::Initialize(int notifyId, const QColor& background, const QColor& 
         m_HoverBackground = kDefaultHoverBackground;
     }
     m_Arrow = arrow.isValid() ? arrow : kDefaultArrow;
-    m_Font = font.value_or(ProgramFont::Arial(15));
+    m_Font = font.value_or(ProgramFont::Arial(kOwnFontHeight));
     m_PopupWidth = width();
     delete m_Popup;
     m_Popup = new CDropWnd(this);
-    m_Popup->List()->SetFont(m_Font);
+    m_Popup->List()->SetFont(m_Font, font ? ProgramFont::CellHeight(*font) : kOwnFontHeight);
     m_NotifyId = notifyId;
     update();
     return true;

@@ -23,6 +23,8 @@ class CDropBtn : public QAbstractButton
 public:
     static constexpr int kMaxPopupHeight = 100;
     static constexpr int kCaptionLeft = 5;
+    // The cell height of the button's own Arial, which its popup's rows take.
+    static constexpr int kOwnFontHeight = 15;
     static inline const QColor kDefaultBackground{255, 217, 205};
     static inline const QColor kDefaultHoverBackground{233, 229, 255};
     static inline const QColor kDefaultArrow{0, 255, 0};

@@ -1,10 +1,11 @@
 #include "DropListBox.h"
 
-#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -107,7 +108,7 @@ void CDropListBox::ResetContent()
     viewport()->update();
 }
 
-void CDropListBox::SetFont(const QFont& font)
+void CDropListBox::SetFont(const QFont& font, int rowHeight)
 {
     if (m_FontSet)
         return;
@@ -115,7 +116,7 @@ void CDropListBox::SetFont(const QFont& font)
     m_Font = font;
     m_HeadingFont = font;
     m_HeadingFont.setWeight(QFont::Bold);
-    m_RowHeight = std::max(1, QFontMetrics(font).height());
+    m_RowHeight = std::max(1, rowHeight);
     UpdateScrollRange();
     viewport()->update();
 }
@@ -144,21 +145,38 @@ const DropListItem* CDropListBox::GetRecord(int index) const
 
 void CDropListBox::SetCurSel(int index)
 {
+    Select(index, true);
+}
+
+void CDropListBox::Select(int index, bool scrollIntoView)
+{
     const int wanted = index >= 0 && index < GetCount() ? index : -1;
     if (wanted == m_Current)
         return;
     m_Current = wanted;
-    if (wanted >= 0)
-    {
-        QScrollBar* bar = verticalScrollBar();
-        const int first = bar->value();
-        const int shown = std::max(1, viewport()->height() / m_RowHeight);
-        if (wanted < first)
-            bar->setValue(wanted);
-        else if (wanted >= first + shown)
-            bar->setValue(wanted - shown + 1);
-    }
+    if (scrollIntoView)
+        ScrollIntoView(wanted);
     viewport()->update();
+}
+
+void CDropListBox::ScrollIntoView(int index)
+{
+    if (index < 0)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    const int first = bar->value();
+    const int shown = std::max(1, viewport()->height() / m_RowHeight);
+    if (index < first)
+        bar->setValue(index);
+    else if (index >= first + shown)
+        bar->setValue(index - shown + 1);
+}
+
+void CDropListBox::ScrollForOpening()
+{
+    UpdateScrollRange();
+    verticalScrollBar()->setValue(0);
+    ScrollIntoView(m_Current);
 }
 
 QRect CDropListBox::ItemRect(int index) const
@@ -182,14 +200,42 @@ void CDropListBox::UpdateScrollRange()
     verticalScrollBar()->setPageStep(shown);
 }
 
+int CDropListBox::FirstRowInView() const
+{
+    return verticalScrollBar()->value();
+}
+
+int CDropListBox::LastRowInView() const
+{
+    // The row cut by the bottom edge is in view too.
+    return std::min(GetCount() - 1, FirstRowInView() + (viewport()->height() - 1) / m_RowHeight);
+}
+
+FittedText CDropListBox::RowText(int index) const
+{
+    const QRect row = ItemRect(index);
+    QRect room = row;
+    room.setLeft(4);
+    room.setRight(row.right() - 5);
+    const bool heading = m_Records[index].heading;
+    return TextFit::Fit(m_Texts[index], heading ? m_HeadingFont : m_Font, room,
+                        Qt::AlignCenter | Qt::TextSingleLine);
+}
+
+std::vector<FittedText> CDropListBox::DrawnTexts() const
+{
+    std::vector<FittedText> texts;
+    for (int index = FirstRowInView(); index <= LastRowInView(); ++index)
+        texts.push_back(RowText(index));
+    return texts;
+}
+
 void CDropListBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     // Below the last row the list shows its own background, never the window's.
     painter.fillRect(viewport()->rect(), m_Background);
-    const int first = verticalScrollBar()->value();
-    const int last = std::min(GetCount() - 1, first + viewport()->height() / m_RowHeight + 1);
-    for (int index = first; index <= last; ++index)
+    for (int index = FirstRowInView(); index <= LastRowInView(); ++index)
         DrawRow(painter, index);
 }
 
@@ -202,30 +248,40 @@ void CDropListBox::DrawRow(QPainter& painter, int index) const
     painter.setPen(m_Background);
     painter.setBrush(bar ? m_Selection : m_Background);
     painter.drawRect(row.adjusted(0, 0, -1, -1));
-    QRect text = row;
-    text.setLeft(4);
-    text.setRight(row.right() - 5);
     painter.setPen(bar ? record.selectedTextColour : record.textColour);
+    FittedText text = RowText(index);
     if (record.heading)
     {
-        painter.setFont(m_HeadingFont);
-        const QRect measured =
-            painter.boundingRect(text, Qt::AlignCenter | Qt::TextSingleLine, m_Texts[index]);
-        painter.drawText(measured, Qt::AlignCenter | Qt::TextSingleLine, m_Texts[index]);
-        const int y = measured.top() + measured.height() / 2;
-        painter.drawLine(measured.right() + 2, y, viewport()->width() - 3, y);
+        painter.setFont(text.font);
+        text.room = painter.boundingRect(text.room, text.flags, text.shown);
+        TextFit::Draw(painter, text);
+        const int y = text.room.top() + text.room.height() / 2;
+        painter.drawLine(text.room.right() + 2, y, viewport()->width() - 3, y);
         return;
     }
-    painter.setFont(m_Font);
-    const QString shown = QFontMetrics(m_Font).elidedText(m_Texts[index], Qt::ElideRight, text.width());
-    painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    TextFit::Draw(painter, text);
+}
+
+bool CDropListBox::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    // Only a row drawn cut offers its whole text.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int index = ItemAt(help->pos());
+    const FittedText text = index >= 0 ? RowText(index) : FittedText{};
+    if (text.Elided())
+        QToolTip::showText(help->globalPos(), text.whole, viewport());
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void CDropListBox::mouseMoveEvent(QMouseEvent* event)
 {
     const int index = ItemAt(event->position().toPoint());
     if (index >= 0)
-        SetCurSel(index);
+        Select(index, false);
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
@@ -237,7 +293,7 @@ void CDropListBox::mouseReleaseEvent(QMouseEvent* event)
     // A heading row keeps the popup open: it only names the group below it.
     if (index < 0 || m_Records[index].heading)
         return;
-    SetCurSel(index);
+    Select(index, false);
     emit Picked(index);
 }
 

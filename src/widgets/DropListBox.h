@@ -5,9 +5,12 @@
 // last picked through the popup; hot tracking and keys move only the current selection, so a
 // cancelled popup can put the committed one back.
 //
-// A mouse release on a plain row or Enter is a pick (Picked); Escape is a cancel (Cancelled).
+// A mouse release on a plain row or Enter is a pick (Picked); Escape is a cancel (Cancelled). The
+// rows are as tall as the font's cell. Hot tracking never scrolls: the row under the pointer stays
+// under it, so the row released on is the row picked.
 
 #include "DropListItem.h"
+#include "TextDrawingControl.h"
 
 #include <QAbstractScrollArea>
 #include <QBrush>
@@ -16,7 +19,7 @@
 
 #include <vector>
 
-class CDropListBox : public QAbstractScrollArea
+class CDropListBox : public QAbstractScrollArea, public TextDrawingControl
 {
     Q_OBJECT
 public:
@@ -32,8 +35,9 @@ public:
     // group's entries with it.
     int DeleteString(int index);
     void ResetContent();
-    // Only the first font counts: the rows are laid out for it.
-    void SetFont(const QFont& font);
+    // Only the first font counts: the rows are laid out for it, rowHeight tall (the cell height
+    // the owner asked the font for).
+    void SetFont(const QFont& font, int rowHeight);
     void SetBkColor(const QColor& colour);
     void SetSelColor(const QColor& colour);
     void SetCommittedSel(int index) { m_Committed = index; }
@@ -43,13 +47,19 @@ public:
     QString GetText(int index) const;
     const DropListItem* GetRecord(int index) const;
     int GetCurSel() const { return m_Current; }
-    // Selects without notifying anybody; -1 clears the selection.
+    // Selects without notifying anybody and scrolls the entry into view; -1 clears the selection.
     void SetCurSel(int index);
+    // The list as it opens: from its first row, scrolled only as far as the current entry needs.
+    void ScrollForOpening();
     int GetItemHeight() const { return m_RowHeight; }
     int GetGroupCount() const { return m_Groups; }
     // The row's rectangle in viewport coordinates.
     QRect ItemRect(int index) const;
     int ItemAt(const QPoint& viewportPoint) const;
+    // The row's text as its paint draws it, in viewport coordinates.
+    FittedText RowText(int index) const;
+    // The rows in view.
+    std::vector<FittedText> DrawnTexts() const override;
 
 signals:
     void Picked(int index);
@@ -61,6 +71,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     int InsertRecord(int index, const QString& text, const DropListItem& record);
@@ -69,6 +80,10 @@ private:
     void UpdateScrollRange();
     void DrawRow(QPainter& painter, int index) const;
     void MoveSelection(int step);
+    void Select(int index, bool scrollIntoView);
+    void ScrollIntoView(int index);
+    int FirstRowInView() const;
+    int LastRowInView() const;
 
     std::vector<QString> m_Texts;
     std::vector<DropListItem> m_Records;

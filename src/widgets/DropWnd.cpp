@@ -41,6 +41,8 @@ void CDropWnd::OnCancelled()
 
 void CDropWnd::showEvent(QShowEvent* event)
 {
+    // The list has its new size by now; a list that holds all its rows opens on the first.
+    m_List->ScrollForOpening();
     m_OpenedWith = m_List->GetCurSel();
     QWidget::showEvent(event);
 }

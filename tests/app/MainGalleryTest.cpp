@@ -3,6 +3,9 @@
 
 #include "MainViewFixture.h"
 
+#include "ComBoxBtn.h"
+#include "DropListBox.h"
+#include "DropWnd.h"
 #include "MyProgressCtrl.h"
 #include "NumEdit.h"
 
@@ -21,13 +24,14 @@ protected:
     }
 
     // The window with every top-level window of the program over it at its place.
-    QImage Shot() const
+    QImage Shot(QWidget* popup = nullptr) const
     {
         QImage image = frame->grab().toImage();
-        if (g_TransferDlg->isVisible())
+        QPainter painter(&image);
+        for (QWidget* over : {static_cast<QWidget*>(g_TransferDlg), popup})
         {
-            QPainter painter(&image);
-            painter.drawImage(g_TransferDlg->pos() - frame->pos(), g_TransferDlg->grab().toImage());
+            if (over != nullptr && over->isVisible())
+                painter.drawImage(over->pos() - frame->pos(), over->grab().toImage());
         }
         return image;
     }
@@ -73,4 +77,19 @@ TEST_F(MainGalleryTest, TheWholeWindowInBothLanguagesAndWithTheProgressPopup)
     ASSERT_TRUE(g_TransferDlg->isVisible());
     EXPECT_TRUE(Shot().save(GalleryPath(QStringLiteral("main_popup.png"))));
     view->HideTransferPopup();
+}
+
+TEST_F(MainGalleryTest, TheHighPassSlopeListOpenInBothLanguages)
+{
+    OpenAndRead();
+    for (const char* language : {"en", "zh"})
+    {
+        auto* slope = At<CComBoxBtn>(5511);
+        QTest::mouseClick(slope, Qt::LeftButton, {}, slope->rect().center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(slope->Popup()));
+        EXPECT_TRUE(
+            Shot(slope->Popup()).save(GalleryPath(QStringLiteral("main_slopes_%1.png").arg(language))));
+        QTest::keyClick(slope->List(), Qt::Key_Escape);
+        view->OnLanguageMenu();
+    }
 }

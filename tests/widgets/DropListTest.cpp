@@ -6,10 +6,13 @@
 #include "WidgetTest.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace
@@ -205,6 +208,72 @@ TEST_F(DropListTest, HotTrackingMovesTheBarWithoutNotifying)
     EXPECT_TRUE(Selections().empty());
 }
 
+TEST_F(DropListTest, TheRowCutByTheBottomEdgeStaysUnderThePointerAndIsTheOnePicked)
+{
+    for (int i = 0; i < 17; ++i)
+        button->AddString(QStringLiteral("entry %1").arg(i));
+    button->SetCurSel(0);
+    Open();
+    CDropListBox* list = button->List();
+    const int height = list->viewport()->height();
+    const int cut = height / list->GetItemHeight();
+    ASSERT_NE(height % list->GetItemHeight(), 0) << "the popup's last row must be cut for this case";
+    const QPoint onCutRow(RowCentre(cut).x(), height - 2);
+    ASSERT_EQ(list->ItemAt(onCutRow), cut);
+
+    QTest::mouseMove(list->viewport(), onCutRow);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0) << "the list scrolled under the pointer";
+    EXPECT_EQ(list->ItemAt(onCutRow), cut);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onCutRow);
+    const auto messages = Selections();
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].lParam, cut);
+    EXPECT_EQ(button->text(), list->GetText(cut));
+}
+
+TEST_F(DropListTest, OpensOnTheFirstRowScrolledOnlyAsFarAsTheShownEntryNeeds)
+{
+    for (int i = 0; i < 17; ++i)
+        button->AddString(QStringLiteral("entry %1").arg(i));
+    CDropListBox* list = button->List();
+    button->SetCurSel(15);
+    Open();
+    const int whole = list->viewport()->height() / list->GetItemHeight();
+    EXPECT_EQ(list->verticalScrollBar()->value(), 15 - whole + 1) << "the shown entry is the last whole row";
+    QTest::keyClick(list, Qt::Key_Escape);
+
+    button->SetCurSel(2);
+    Open();
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(DropListTest, ARowTooLongEvenInTheSmallestSizeIsCutAndOffersItsWholeTextAsATooltip)
+{
+    const QString longText = QStringLiteral("Linkwitz-Riley 48 dB per octave, phase aligned");
+    button->AddString(longText);
+    button->AddString(QStringLiteral("Bessel 12"));
+    Open();
+    CDropListBox* list = button->List();
+    const FittedText cut = list->RowText(3);
+    EXPECT_TRUE(cut.Elided());
+    EXPECT_TRUE(cut.shown.endsWith(QChar(0x2026))) << cut.shown.toStdString();
+    EXPECT_EQ(cut.font.pixelSize(), TextFit::kMinimumPixelSize);
+    EXPECT_LE(QFontMetrics(cut.font).horizontalAdvance(cut.shown), cut.room.width());
+    const FittedText whole = list->RowText(4);
+    EXPECT_FALSE(whole.Elided());
+    EXPECT_EQ(whole.font, list->RowText(0).font) << "a text that fits keeps the list's font";
+
+    const auto tipAt = [list](int row)
+    {
+        const QPoint at = list->ItemRect(row).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(4).toStdString(), "") << "a whole row offers nothing";
+    EXPECT_EQ(tipAt(3), longText);
+}
+
 TEST_F(DropListTest, EscapeCancelsAndRestoresTheShownEntry)
 {
     button->SetCurSel(1);
@@ -325,8 +394,10 @@ TEST_F(DropListTest, HeadingRowIsBoldWithARuleAndUnlitUnderTheBar)
     Open();
     const QImage shot = list->viewport()->grab().toImage();
     const QRect row = list->ItemRect(0);
-    // The rule runs to the right of the text, in the heading's colour; the bar is not drawn.
-    EXPECT_EQ(QColor(shot.pixel(row.right() - 6, row.center().y())), QColor(255, 255, 0));
+    // The rule runs to the right of the text at its middle (top plus half the height, rounded
+    // down), in the heading's colour; the bar is not drawn.
+    const int middle = row.top() + row.height() / 2;
+    EXPECT_EQ(QColor(shot.pixel(row.right() - 6, middle)), QColor(255, 255, 0));
     EXPECT_EQ(InkCount(shot.copy(row), QColor(0, 120, 215)), 0);
     EXPECT_EQ(QColor(shot.pixel(2, row.center().y())), QColor(50, 50, 50));
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+// The one way the program's controls fit a text into the room they draw it in. A text that fits
+// in the control's own font is drawn as it is; a wider one in a smaller size of the same font, a
+// pixel at a time down to kMinimumPixelSize; one too wide even then at that size, cut with an
+// elision mark, and the control then offers the whole text as its tooltip.
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <Qt>
+
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+// One text as a control draws it.
+struct FittedText
+{
+    QString shown; // the text as drawn, perhaps elided
+    QString whole; // the text the control holds
+    QFont font;    // the font it is drawn in
+    QRect room;    // where it is drawn, in the control's pixels
+    int flags = 0; // the QPainter::drawText flags
+
+    bool Elided() const { return shown != whole; }
+};
+
+class TextFit
+{
+public:
+    // Below an em of 8 pixels Liberation Sans's small letters are 4 pixels tall and run together
+    // on the screen; the fitting stops there and elides instead.
+    static constexpr int kMinimumPixelSize = 8;
+
+    // The text in font, or in the largest smaller size of it that fits room; at the minimum size,
+    // cut at elide with an ellipsis. One line unless flags has Qt::TextWordWrap.
+    static FittedText Fit(const QString& text, const QFont& font, const QRect& room, int flags,
+                          Qt::TextElideMode elide = Qt::ElideRight);
+    // Whether text drawn in font with flags lies within room: the width of its one line, or the
+    // width and height of its wrapped lines.
+    static bool Fits(const QString& text, const QFont& font, const QRect& room, int flags);
+    static void Draw(QPainter& painter, const FittedText& text);
+    // Gives the control the whole texts of those drawn elided as its tooltip, or none.
+    static void OfferWholeTexts(QWidget& control, const std::vector<FittedText>& texts);
+};
