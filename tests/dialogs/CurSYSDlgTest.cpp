@@ -221,16 +221,4 @@ TEST_F(CurSYSDlgTest, EnterAndEscapeApplyTheFieldAndKeepTheDialogOpen)
     EXPECT_EQ(Out(0).GetLimiterRelease(), release);
 }
 
-TEST_F(CurSYSDlgTest, GalleryInBothLanguages)
-{
-    for (const int language : {0, 1})
-    {
-        g_Language = language;
-        Open();
-        ASSERT_TRUE(ShowActive(dlg.get()));
-        SaveToGallery(*dlg, language ? QStringLiteral("limiter_zh") : QStringLiteral("limiter_en"));
-        dlg.reset();
-    }
-}
-
 } // namespace

@@ -1,15 +1,14 @@
 #pragma once
 
 // What every dialog test program shares: finding a window's control by its id, writing a
-// window's picture to the gallery the widget tests use, and driving a modal dialog from inside
-// its own event loop.
+// window's picture to the gallery (GalleryFolder.h), and driving a modal dialog from inside its
+// own event loop.
 
 #include "ControlId.h"
 #include "DataDefine.h"
+#include "GalleryFolder.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -41,21 +40,6 @@ template <typename T> T* ById(QWidget* window, int id)
 inline QString InLanguage(const QString& name)
 {
     return name + (g_Language != 0 ? QStringLiteral("_zh") : QStringLiteral("_en"));
-}
-
-// Writes a picture into the gallery as name.png.
-inline void SaveToGallery(const QImage& image, const QString& name)
-{
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(QAD_GALLERY_DIR)));
-    EXPECT_FALSE(image.isNull()) << name.toStdString();
-    EXPECT_TRUE(image.save(QStringLiteral(QAD_GALLERY_DIR "/") + name + QStringLiteral(".png")))
-        << name.toStdString();
-}
-
-// Writes the widget's picture into the gallery as name.png.
-inline void SaveToGallery(QWidget& widget, const QString& name)
-{
-    SaveToGallery(widget.grab().toImage(), name);
 }
 
 // Runs act on the modal dialog of type Dialog as soon as it is the active modal window, from

@@ -280,40 +280,4 @@ TEST_F(InfoDlgsTest, ChannelTypeQuestionResults)
     EXPECT_EQ(Text(chinese, CSPEKDlg::kQuestionLabel), QStringLiteral("是否清除通道类型?"));
     EXPECT_EQ(Child<CBitButton>(chinese, CSPEKDlg::kDefaultButton)->CurrentBitmapId(), 793);
 }
-
-TEST_F(InfoDlgsTest, Gallery)
-{
-    ASSERT_TRUE(view.ConnectAndRead());
-    std::memcpy(g_DeviceSerial, "SN 2015-0611-0042", 17);
-    for (int language : {0, 1})
-    {
-        g_Language = language;
-        const QString suffix = language ? QStringLiteral("_zh") : QStringLiteral("_en");
-        {
-            CVersionDlg dialog;
-            dialog.show();
-            SaveToGallery(dialog, QStringLiteral("version_dlg") + suffix);
-        }
-        {
-            CAboutSoftDlg dialog;
-            dialog.m_strDeviceVersion = QStringLiteral("QAD-330-31EQ-V3.");
-            dialog.OnInitDialog();
-            dialog.show();
-            SaveToGallery(dialog, QStringLiteral("about_dlg") + suffix);
-        }
-        {
-            view.m_bDualSub = 1;
-            CSelectModalDlg dialog;
-            dialog.SetView(&view);
-            dialog.show();
-            SaveToGallery(dialog, QStringLiteral("select_modal_dlg") + suffix);
-        }
-        {
-            CSPEKDlg dialog;
-            dialog.show();
-            SaveToGallery(dialog, QStringLiteral("spek_dlg") + suffix);
-        }
-    }
-    std::memset(g_DeviceSerial, 0, sizeof g_DeviceSerial);
-}
 } // namespace

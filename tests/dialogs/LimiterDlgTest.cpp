@@ -369,23 +369,4 @@ TEST_F(LimiterDlgTest, CloseTellsTheViewAndEveryCellStandsInsideTheWindow)
     delete window;
 }
 
-TEST_F(LimiterDlgTest, GalleryInBothLanguages)
-{
-    for (int o = 0; o < 6; ++o)
-    {
-        std::array<std::uint8_t, 12> levels{};
-        for (int i = 0; i < 12; ++i)
-            levels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((o * 12 + i) * 29 % 101);
-        SetLevels(o, levels);
-    }
-    for (const int language : {0, 1})
-    {
-        g_Language = language;
-        Open();
-        ASSERT_TRUE(ShowActive(dlg.get()));
-        SaveToGallery(*dlg, language ? QStringLiteral("mix_zh") : QStringLiteral("mix_en"));
-        dlg.reset();
-    }
-}
-
 } // namespace

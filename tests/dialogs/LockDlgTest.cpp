@@ -346,23 +346,4 @@ TEST_F(LockDlgTest, EnterAndEscapeLeaveTheDialogOpen)
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
     EXPECT_EQ(edit->maxLength(), 6);
 }
-
-TEST_F(LockDlgTest, Gallery)
-{
-    for (int language : {0, 1})
-    {
-        g_Language = language;
-        for (int setMode : {1, 0})
-        {
-            CMyEncrypt dialog;
-            dialog.SetMode(static_cast<std::uint8_t>(setMode));
-            dialog.OnInitDialog();
-            dialog.show();
-            QTest::keyClicks(Child<QLineEdit>(dialog, CMyEncrypt::kPasswordEdit), QStringLiteral("1234"));
-            SaveToGallery(dialog, QStringLiteral("lock_dlg_%1_%2")
-                                      .arg(setMode ? QStringLiteral("set") : QStringLiteral("verify"),
-                                           language ? QStringLiteral("zh") : QStringLiteral("en")));
-        }
-    }
-}
 } // namespace

@@ -207,9 +207,8 @@ TEST_F(SvolumeDlgTest, AVolumeSetWithoutADeviceIsNotSentLater)
               0);
 }
 
-TEST_F(SvolumeDlgTest, Gallery)
+TEST_F(SvolumeDlgTest, TheTitleIsInTheProgramsLanguage)
 {
-    SetVolumes({80, 65, 50, 35, 100});
     for (int language : {0, 1})
     {
         g_Language = language;
@@ -217,8 +216,6 @@ TEST_F(SvolumeDlgTest, Gallery)
         Show(dialog);
         EXPECT_EQ(dialog.windowTitle(),
                   language ? QStringLiteral("音源音量") : QStringLiteral("Source Volume"));
-        SaveToGallery(dialog, language ? QStringLiteral("source_volume_dlg_zh")
-                                       : QStringLiteral("source_volume_dlg_en"));
     }
 }
 } // namespace

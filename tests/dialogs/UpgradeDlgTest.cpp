@@ -433,19 +433,4 @@ TEST_F(UpgradeDlgTest, FirmwareFileSettingsInTheUsersStore)
     EXPECT_EQ(edit->text(), QString::fromStdString(chosen));
     EXPECT_EQ(stored(SettingsStore::kFirmwareName).toString(), QString::fromStdString(chosen));
 }
-
-TEST_F(UpgradeDlgTest, Gallery)
-{
-    g_FirmwarePath = "/home/user/DataFile/QAD-320-PRO_V3.1.dsp";
-    for (int language : {0, 1})
-    {
-        g_Language = language;
-        auto dialog = Open();
-        CGradientProgressCtrl* bar = Bar(*dialog);
-        bar->SetRange(0, 100);
-        bar->SetPos(40);
-        SaveToGallery(*dialog,
-                      language ? QStringLiteral("upgrade_dlg_zh") : QStringLiteral("upgrade_dlg_en"));
-    }
-}
 } // namespace

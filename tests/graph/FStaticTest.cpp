@@ -2,12 +2,12 @@
 
 #include "ArtLibrary.h"
 #include "DataDefine.h"
+#include "GalleryFolder.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "MessageRecorder.h"
 #include "UserMessages.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QTest>
@@ -538,17 +538,13 @@ TEST_F(FStaticTest, GalleryShowsASampleChannelInBothLanguages)
     ch.GetLPFilter()->SetSlope(3, 0);
     ch.GetLPFilter()->SetFrequency(12000, 0);
     ch.RebuildCurve();
-    const QDir folder(QStringLiteral(QAD_GALLERY_DIR));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
     for (int language : {0, 1})
     {
         g_Language = language;
         graph->Redraw(-1);
         const QImage image = Shot();
         ASSERT_EQ(image.size(), QSize(kWidth, kHeight) * image.devicePixelRatio());
-        const QString name =
-            folder.filePath(language ? QStringLiteral("graph_zh.png") : QStringLiteral("graph_en.png"));
-        EXPECT_TRUE(image.save(name)) << name.toStdString();
+        SaveToGallery(image, language ? QStringLiteral("graph_zh") : QStringLiteral("graph_en"));
         // The raised band lifts the curve above the 0 dB row near 1 kHz.
         EXPECT_NE(image.pixelColor(Centre(Band(kBand5).GetPointHandle())), kBackground);
     }

@@ -1,18 +1,13 @@
 #include "WidgetTest.h"
 
 #include "ArtLibrary.h"
+#include "InputState.h"
 #include "LanguageSource.h"
 #include "PresetSlotTargets.h"
-#include "QtTestApplication.h"
 
 #include <QPainter>
 #include <QPalette>
 #include <QTest>
-
-namespace
-{
-auto* const kApp = testing::AddGlobalTestEnvironment(new QtTestApplication);
-}
 
 const QColor WidgetTest::kHostColour(40, 90, 60);
 

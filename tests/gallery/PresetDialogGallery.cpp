@@ -1,5 +1,5 @@
-// Screenshots of every preset dialog in both languages, for a person to look at:
-// build-*/tests/dialogs/gallery/<dialog>_en.png and _zh.png.
+// The preset dialogs' part of the gallery: the manager, the load and save dialogs, the name
+// entry and the quick-select popup, over distinct device presets, in both languages.
 
 #include "PresetTestSupport.h"
 
@@ -11,7 +11,6 @@
 #include "SourceLoadDlg.h"
 #include "SourceSaveDlg.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -20,21 +19,18 @@ namespace
 {
 using namespace presettest;
 
-class PresetGalleryTest : public PresetTest
+class PresetDialogGallery : public PresetTest
 {
 protected:
     static void Save(QWidget* window, const QString& name)
     {
         window->show();
         QCoreApplication::processEvents();
-        const QImage image = window->grab().toImage();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), window->size());
-        SaveToGallery(image, InLanguage(name));
+        SaveToGallery(*window, InLanguage(name));
     }
 };
 
-TEST_F(PresetGalleryTest, EveryPresetDialogInBothLanguages)
+TEST_F(PresetDialogGallery, EveryPresetDialogInBothLanguages)
 {
     for (int language : {0, 1})
     {

@@ -1,5 +1,5 @@
-// Renders every control in each of its states and in both languages, and every picture of the
-// art, to PNG files under the build folder (tests/widgets/gallery), for a person to look at.
+// The controls' part of the gallery: every control in each of its states and in both languages,
+// and every picture of the art, on the program's graphite.
 
 #include "ArtLibrary.h"
 #include "ArtTable.h"
@@ -14,6 +14,7 @@
 #include "DropWnd.h"
 #include "EnTabCtrl.h"
 #include "FontStatic.h"
+#include "GalleryFolder.h"
 #include "GradientProgressCtrl.h"
 #include "HyLink.h"
 #include "LanguageSource.h"
@@ -28,7 +29,6 @@
 #include "XPButton.h"
 #include "xSkinButton.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QTest>
 
@@ -46,7 +46,7 @@ struct Tile
     QImage image;
 };
 
-// Lays tiles out in rows with their captions below them and writes the sheet.
+// Tiles laid out in rows, each with its caption below it.
 class Sheet
 {
 public:
@@ -103,16 +103,9 @@ protected:
         QPalette palette = host.palette();
         palette.setColor(QPalette::Window, kGraphite);
         host.setPalette(palette);
-        ASSERT_TRUE(QDir().mkpath(QStringLiteral(QAD_GALLERY_DIR)));
     }
 
-    static void Save(const Sheet& sheet, const QString& name)
-    {
-        const QImage image = sheet.Render();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(QStringLiteral(QAD_GALLERY_DIR "/") + name + QStringLiteral(".png")))
-            << name.toStdString();
-    }
+    static void Save(const Sheet& sheet, const QString& name) { SaveToGallery(sheet.Render(), name); }
 
     void ForEachLanguage(const std::function<void(bool chinese, const QString& suffix)>& draw)
     {
@@ -135,6 +128,15 @@ protected:
     }
 
     static QImage Shot(QWidget* widget) { return widget->grab().toImage(); }
+
+    // The drop-down's list opened, its picture added to the sheet, and closed again.
+    template <typename DropDown> static void AddPopup(Sheet& sheet, DropDown* dropDown)
+    {
+        dropDown->ShowList();
+        QCoreApplication::processEvents(); // the scroll bar settles on the popup's size
+        sheet.Add(QStringLiteral("its popup"), Shot(dropDown->Popup()));
+        dropDown->Popup()->hide();
+    }
 };
 
 TEST_F(Gallery, EveryPictureOfTheArt)
@@ -150,7 +152,7 @@ TEST_F(Gallery, EveryPictureOfTheArt)
             ASSERT_FALSE(image.isNull()) << id;
             sheet.Add(QString::number(id) + (ArtLibrary::IsChineseId(id) ? QStringLiteral(" zh") : QString()),
                       image);
-            EXPECT_TRUE(image.save(QStringLiteral(QAD_GALLERY_DIR "/art_%1.png").arg(id)));
+            SaveToGallery(image, QStringLiteral("art_%1").arg(id));
         }
     }
     Save(sheet, QStringLiteral("art"));
@@ -451,10 +453,7 @@ TEST_F(Gallery, TabsDropListSkinButtonsAndColourList)
     combo->List()->AddGroupString(QStringLiteral("In group"), 2, Qt::white, Qt::white);
     combo->SetCurSel(1);
     sheet.Add(QStringLiteral("drop-down button"), Shot(combo));
-    combo->ShowList();
-    QCoreApplication::processEvents(); // the scroll bar settles on the popup's size
-    sheet.Add(QStringLiteral("its popup"), Shot(combo->Popup()));
-    combo->Popup()->hide();
+    AddPopup(sheet, combo);
     delete combo;
 
     auto* drop = Place(new CDropBtn(2450));
@@ -469,10 +468,7 @@ TEST_F(Gallery, TabsDropListSkinButtonsAndColourList)
     MoveAwayFrom(drop);
     drop->SetCurSel(3);
     sheet.Add(QStringLiteral("long entry"), Shot(drop));
-    drop->ShowList();
-    QCoreApplication::processEvents(); // the scroll bar settles on the popup's size
-    sheet.Add(QStringLiteral("its popup"), Shot(drop->Popup()));
-    drop->Popup()->hide();
+    AddPopup(sheet, drop);
     delete drop;
 
     for (const bool checked : {false, true})

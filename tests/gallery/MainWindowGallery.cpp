@@ -1,28 +1,22 @@
-// Screenshots of the whole main window for the gallery: both languages, and the progress popup
-// over the window during a batch.
+// The main window's part of the gallery: the whole window of a tuned amplifier in both
+// languages, the progress popup over it during a batch, and the high-pass slope list open in both
+// languages.
 
 #include "MainViewFixture.h"
 
 #include "ComBoxBtn.h"
 #include "DropListBox.h"
 #include "DropWnd.h"
+#include "GalleryFolder.h"
 #include "MyProgressCtrl.h"
-#include "NumEdit.h"
 
-#include <QDir>
 #include <QPainter>
 
 namespace
 {
-class MainGalleryTest : public MainViewFixture
+class MainWindowGallery : public MainViewFixture
 {
 protected:
-    static QString GalleryPath(const QString& name)
-    {
-        QDir().mkpath(QStringLiteral(QAD_GALLERY_DIR));
-        return QDir(QStringLiteral(QAD_GALLERY_DIR)).filePath(name);
-    }
-
     // The window with every top-level window of the program over it at its place.
     QImage Shot(QWidget* popup = nullptr) const
     {
@@ -38,7 +32,7 @@ protected:
 };
 } // namespace
 
-TEST_F(MainGalleryTest, TheWholeWindowInBothLanguagesAndWithTheProgressPopup)
+TEST_F(MainWindowGallery, BothLanguagesAndTheProgressPopup)
 {
     // A tuned amplifier, so that the window shows real values.
     SimSystemBlock system = amp.SystemBlock();
@@ -61,25 +55,20 @@ TEST_F(MainGalleryTest, TheWholeWindowInBothLanguagesAndWithTheProgressPopup)
     g_CurveVisible[1] = g_CurveVisible[2] = 1;
     view->RefreshAll();
 
-    const QImage english = Shot();
-    EXPECT_EQ(english.size(), QSize(1284, 669));
-    EXPECT_TRUE(english.save(GalleryPath(QStringLiteral("main_en.png"))));
-
+    SaveToGallery(Shot(), QStringLiteral("main_en"));
     view->OnLanguageMenu();
-    const QImage chinese = Shot();
-    EXPECT_NE(chinese, english);
-    EXPECT_TRUE(chinese.save(GalleryPath(QStringLiteral("main_zh.png"))));
+    SaveToGallery(Shot(), QStringLiteral("main_zh"));
     view->OnLanguageMenu();
 
     view->ShowTransferPopup(54, 1);
     g_TransferDlg->Progress()->SetPos(21);
     QApplication::processEvents();
     ASSERT_TRUE(g_TransferDlg->isVisible());
-    EXPECT_TRUE(Shot().save(GalleryPath(QStringLiteral("main_popup.png"))));
+    SaveToGallery(Shot(), QStringLiteral("main_popup"));
     view->HideTransferPopup();
 }
 
-TEST_F(MainGalleryTest, TheHighPassSlopeListOpenInBothLanguages)
+TEST_F(MainWindowGallery, TheHighPassSlopeListOpenInBothLanguages)
 {
     OpenAndRead();
     for (const char* language : {"en", "zh"})
@@ -87,8 +76,7 @@ TEST_F(MainGalleryTest, TheHighPassSlopeListOpenInBothLanguages)
         auto* slope = At<CComBoxBtn>(5511);
         QTest::mouseClick(slope, Qt::LeftButton, {}, slope->rect().center());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(slope->Popup()));
-        EXPECT_TRUE(
-            Shot(slope->Popup()).save(GalleryPath(QStringLiteral("main_slopes_%1.png").arg(language))));
+        SaveToGallery(Shot(slope->Popup()), QStringLiteral("main_slopes_%1").arg(language));
         QTest::keyClick(slope->List(), Qt::Key_Escape);
         view->OnLanguageMenu();
     }

@@ -1,0 +1,4 @@
+#include "QtTestApplication.h"
+
+// One application object for every widget test of this program.
+static testing::Environment* const kApp = testing::AddGlobalTestEnvironment(new QtTestApplication);
