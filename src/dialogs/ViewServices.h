@@ -170,7 +170,8 @@ public:
     void OnSelectModel();
     // Button 7145: the lock sequence. Unlocked: a new password locks the device (SYS_LOCK write)
     // and the view's editing controls. Locked: the password or the master code unlocks; the
-    // dialog's factory-reset exit asks and queues the factory reset.
+    // dialog's factory-reset exit asks and queues the factory reset. Without a connected device
+    // each of them says so and changes nothing.
     void OnLockButton();
 
     // The firmware file settings; the view fills the folder text, then reads them at its initial

@@ -18,6 +18,21 @@
 
 #include <mutex>
 
+namespace
+{
+// The lock's writes go only to a connected device. Without one the user is told so and nothing
+// changes: the window never shows a lock, an unlock or a reset the device did not get.
+bool ConnectedOrSaySo(CViewServices& view)
+{
+    if (view.m_bConnected != 0)
+        return true;
+    ShowMessageBox(g_Language != 0 ? QStringLiteral("设备未连接")
+                                   : QStringLiteral("The device is not connected"),
+                   MessageBoxPort::Ok, MessageBoxPort::NoIcon, &view);
+    return false;
+}
+} // namespace
+
 void CViewServices::ShowMessageText(const std::string& text)
 {
     ShowMessageBox(QString::fromStdString(text), MessageBoxPort::Ok, MessageBoxPort::NoIcon, this);
@@ -88,6 +103,8 @@ void CViewServices::OnLockButton()
     {
     case CMyEncrypt::kUnlocked:
     {
+        if (!ConnectedOrSaySo(*this))
+            break;
         m_bUnlocked = 1;
         ShowLockedLayout(1);
         std::lock_guard lock(g_SendLock);
@@ -97,6 +114,8 @@ void CViewServices::OnLockButton()
     }
     case CMyEncrypt::kNewPassword:
     {
+        if (!ConnectedOrSaySo(*this))
+            break;
         {
             std::lock_guard lock(g_SendLock);
             SetLockPassword(static_cast<std::uint32_t>(dialog.m_nPassword));
@@ -118,12 +137,8 @@ void CViewServices::OnLockButton()
             MessageBoxPort::YesNo, MessageBoxPort::Question, this);
         if (answer != MessageBoxPort::IdYes)
             break;
-        if (m_bConnected != 0)
+        if (ConnectedOrSaySo(*this))
             SendCommand(SYS_FACTORY_RESET, 0);
-        else
-            ShowMessageBox(g_Language != 0 ? QStringLiteral("设备未连接")
-                                           : QStringLiteral("The device is not connected"),
-                           MessageBoxPort::Ok, MessageBoxPort::NoIcon, this);
         break;
     }
     default:

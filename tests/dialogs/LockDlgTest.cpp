@@ -320,14 +320,49 @@ TEST_F(LockDlgTest, TheFactoryResetExitAsksAndSendsTheResetOnlyOnYes)
     }
 }
 
-TEST_F(LockDlgTest, LockingWithoutADeviceLocksTheViewAndSendsNothing)
+// Without a device the lock's write would go nowhere: a new password and the right password
+// alike are answered with the message, and the lock, the password and the layout stay as they
+// were. Never connected, and connected then unplugged.
+TEST_F(LockDlgTest, WithoutADeviceLockingAndUnlockingSayItIsNotConnectedAndChangeNothing)
 {
-    const std::size_t before = view.amp.ReceivedFrameCount();
-    EXPECT_EQ(PressLock(QStringLiteral("314159"), Press::Confirm).result, 4);
-    EXPECT_EQ(Password(), 314159u);
-    EXPECT_EQ(view.m_bUnlocked, 0);
-    EXPECT_EQ(view.calls, std::vector<std::string>{"ShowLockedLayout(0)"});
-    EXPECT_EQ(view.amp.ReceivedFrameCount(), before);
+    for (const bool wasConnected : {false, true})
+    {
+        if (wasConnected)
+        {
+            ASSERT_TRUE(view.ConnectAndRead());
+            view.Connection()->Disconnect();
+        }
+        for (int language : {0, 1})
+        {
+            for (const bool locked : {false, true})
+            {
+                SCOPED_TRACE(std::string(wasConnected ? "unplugged" : "never connected") +
+                             (language ? ", Chinese" : ", English") + (locked ? ", locked" : ", unlocked"));
+                g_Language = language;
+                if (locked)
+                {
+                    Lock(271828);
+                }
+                else
+                {
+                    Lock(0);
+                    view.m_bUnlocked = 1;
+                }
+                boxes.shown.clear();
+                view.calls.clear();
+                const std::size_t before = view.amp.ReceivedFrameCount();
+                const LockRun run =
+                    PressLock(locked ? QStringLiteral("271828") : QStringLiteral("314159"), Press::Confirm);
+                EXPECT_EQ(run.result, locked ? CMyEncrypt::kUnlocked : CMyEncrypt::kNewPassword);
+                EXPECT_EQ(boxes.Texts(),
+                          std::vector<QString>{language ? QStringLiteral("设备未连接") : kNotConnected});
+                EXPECT_EQ(Password(), locked ? 271828u : 0u);
+                EXPECT_EQ(view.m_bUnlocked, locked ? 0 : 1);
+                EXPECT_TRUE(view.calls.empty()) << "the layout stays as it was";
+                EXPECT_EQ(view.amp.ReceivedFrameCount(), before);
+            }
+        }
+    }
 }
 
 TEST_F(LockDlgTest, EnterAndEscapeLeaveTheDialogOpen)
