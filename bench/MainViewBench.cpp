@@ -10,6 +10,7 @@
 // set apart. A linked gain-fader step: within a tenth of a frame (1.7 ms).
 
 #include "BitmapSlider.h"
+#include "ChannelLinks.h"
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "KTV_Data.h"

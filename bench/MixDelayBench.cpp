@@ -50,8 +50,6 @@ public:
     void SelectListeningPosition(int /*position*/, int /*send*/) override {}
     void ResetGroupEq() override {}
     void ResetGroupEqAfterModeChange() override {}
-    void ShiftGroupHighPass(int /*deltaHz*/) override {}
-    void ShiftGroupLowPass(int /*deltaHz*/) override {}
     void SetModelVariant(int /*flag*/) override {}
     void ShowLockedLayout(int /*show*/) override {}
 

@@ -61,8 +61,6 @@ public:
     void SelectListeningPosition(int, int) override {}
     void ResetGroupEq() override {}
     void ResetGroupEqAfterModeChange() override {}
-    void ShiftGroupHighPass(int) override {}
-    void ShiftGroupLowPass(int) override {}
     void SetModelVariant(int) override {}
     void ShowLockedLayout(int) override {}
 

@@ -156,8 +156,6 @@ public:
     void SelectListeningPosition(int position, int send) override;
     void ResetGroupEq() override;
     void ResetGroupEqAfterModeChange() override;
-    void ShiftGroupHighPass(int deltaHz) override;
-    void ShiftGroupLowPass(int deltaHz) override;
     void SetModelVariant(int flag) override;
     void ShowLockedLayout(int show) override;
 
@@ -231,6 +229,11 @@ public:
     void OnLpSlopeSelected(int slope);
     void OnHpFrequencyChanged();
     void OnLpFrequencyChanged();
+    // Moves the high-pass or low-pass of the channels coupled to the current one by deltaHz, each
+    // within 20 Hz to 20 kHz and its own other filter: the crossover block's edits and the graph's
+    // handles keep the linked channels' offsets.
+    void ShiftGroupHighPass(int deltaHz);
+    void ShiftGroupLowPass(int deltaHz);
     void OnResetChannelEq();
     void ShowLinkPopup(int channel);
     void OnLinkGroupSelected(int choice);

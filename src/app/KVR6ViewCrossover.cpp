@@ -5,6 +5,7 @@
 #include "FontStatic.h"
 #include "NumEdit.h"
 
+#include "ChannelLinks.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "FStatic.h"
@@ -14,24 +15,8 @@
 #include "NumSpin.h"
 #include "ParameterRanges.h"
 
-#include <vector>
-
 namespace
 {
-// The channels other than the current one in its view link group whose link couples the
-// crossover and the equaliser.
-std::vector<int> CrossoverLinked()
-{
-    std::vector<int> linked;
-    const int current = g_CurrentChannel;
-    if (current < 0 || current >= kOutputChannels || g_ViewLinkGroup[current] == 255)
-        return linked;
-    for (int i = 0; i < kOutputChannels; ++i)
-        if (i != current && g_ViewLinkGroup[i] == g_ViewLinkGroup[current] && g_ViewLinkMode[i] == 0)
-            linked.push_back(i);
-    return linked;
-}
-
 int WithinRange(int f)
 {
     if (f >= kHighestFrequencyHz)
@@ -59,7 +44,7 @@ void CKVR6View::RefreshCrossoverControls()
 
 void CKVR6View::ShiftGroupHighPass(int deltaHz)
 {
-    for (int i : CrossoverLinked())
+    for (int i : CoupledTo(g_CurrentChannel))
     {
         CKTV_OutData& channel = *m_pModel->GetOutData(i);
         int f = WithinRange(channel.GetHPFilter()->GetFreqHz() + deltaHz);
@@ -71,7 +56,7 @@ void CKVR6View::ShiftGroupHighPass(int deltaHz)
 
 void CKVR6View::ShiftGroupLowPass(int deltaHz)
 {
-    for (int i : CrossoverLinked())
+    for (int i : CoupledTo(g_CurrentChannel))
     {
         CKTV_OutData& channel = *m_pModel->GetOutData(i);
         int f = WithinRange(channel.GetLPFilter()->GetFreqHz() + deltaHz);
@@ -106,7 +91,7 @@ void CKVR6View::OnFamilySelected(bool highPass, int family)
         return;
     filter.SetFamily(family, 1);
     RefreshCrossoverControls();
-    for (int i : CrossoverLinked())
+    for (int i : CoupledTo(g_CurrentChannel))
     {
         CKTV_OutData& linked = *m_pModel->GetOutData(i);
         (highPass ? linked.GetHPFilter() : linked.GetLPFilter())->SetFamily(filter.GetFamily(), 1);
@@ -124,7 +109,7 @@ void CKVR6View::OnSlopeSelected(bool highPass, int slope)
         return;
     if (IsFamily(filter.GetFamily()))
         filter.SetSlope(slope, 1);
-    for (int i : CrossoverLinked())
+    for (int i : CoupledTo(g_CurrentChannel))
     {
         CKTV_OutData& linked = *m_pModel->GetOutData(i);
         (highPass ? linked.GetHPFilter() : linked.GetLPFilter())->SetSlope(slope, 1);

@@ -3,6 +3,7 @@
 
 #include "KVR6View.h"
 
+#include "ChannelLinks.h"
 #include "DataDefine.h"
 #include "DeviceConnection.h"
 #include "FStatic.h"
@@ -29,9 +30,8 @@ void CKVR6View::RunGroupReset(bool refreshUnderLock)
         const int current = g_CurrentChannel;
         GroupSendHook(1);
         MuteLinkGroup(current, 1);
-        for (int i = 0; i < kOutputChannels; ++i)
-            if (g_LinkGroups[i] == g_LinkGroups[current])
-                ResetChannelEq(i);
+        for (int i : LinkGroupOf(current))
+            ResetChannelEq(i);
         MuteLinkGroup(current, 0);
         GroupSendHook(0);
         if (refreshUnderLock)

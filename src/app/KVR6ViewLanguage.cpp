@@ -6,6 +6,7 @@
 #include "NumEdit.h"
 
 #include "BitButton.h"
+#include "ChannelLinks.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "FStatic.h"
@@ -142,7 +143,7 @@ void CKVR6View::UpdateLinkButtons()
             const int face = (zh ? 923 : 924) + 2 * group;
             link->SetBitmaps(face, face, face, 0, 0, 0);
         }
-        else if (group == 0 || group == 255)
+        else if (group == 0 || group == kNoViewLink)
         {
             if (zh)
                 link->SetBitmaps(922, 920, 920, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "KVR6View.h"
 
 #include "CH_Link_Dlg.h"
+#include "ChannelLinks.h"
 #include "DataDefine.h"
 #include "DeviceConnection.h"
 #include "FStatic.h"
@@ -21,17 +22,9 @@
 
 namespace
 {
-constexpr int kNoGroup = 255;
+// The link popup's choices besides the groups 1..6: leave the group, and drop every link.
+constexpr int kLeaveGroup = kNoViewLink;
 constexpr int kClearAll = 9;
-
-std::vector<int> MembersOf(int group)
-{
-    std::vector<int> members;
-    for (int i = 0; i < kOutputChannels; ++i)
-        if (g_ViewLinkGroup[i] == group)
-            members.push_back(i);
-    return members;
-}
 } // namespace
 
 void CKVR6View::ClosePopup()
@@ -68,36 +61,29 @@ void CKVR6View::OnLinkGroupSelected(int choice)
     ClosePopup();
     const int joining = m_PopupChannel;
     if (choice == kClearAll)
-    {
-        for (int i = 0; i < kOutputChannels; ++i)
-            g_ViewLinkGroup[i] = g_ViewLinkMode[i] = kNoGroup;
-    }
-    else if (choice == kNoGroup)
-    {
-        g_ViewLinkGroup[joining] = g_ViewLinkMode[joining] = kNoGroup;
-    }
+        DropAllViewLinks();
+    else if (choice == kLeaveGroup)
+        DropViewLink(joining);
     else if (choice >= 1 && choice <= 6)
-    {
         JoinGroup(joining, choice);
-    }
     UpdateLinkButtons();
 }
 
 void CKVR6View::JoinGroup(int joining, int group)
 {
-    const std::vector<int> members = MembersOf(group);
+    const std::vector<int> members = ViewGroupMembers(group);
     if (members.empty())
     {
         g_ViewLinkGroup[joining] = static_cast<std::uint8_t>(group);
-        g_ViewLinkMode[joining] = kNoGroup;
+        g_ViewLinkMode[joining] = kNoViewLink;
         return;
     }
     const int first = members.front();
     const int proposed = first < joining ? first : joining;
     const bool offerModes = members.size() == 1;
-    int groupMode = 1;
+    int groupMode = kLinkOutputLevel;
     for (int member : members)
-        if (g_ViewLinkMode[member] != kNoGroup)
+        if (g_ViewLinkMode[member] != kNoViewLink)
         {
             groupMode = g_ViewLinkMode[member];
             break;
@@ -128,17 +114,17 @@ void CKVR6View::JoinGroup(int joining, int group)
     g_ViewLinkGroup[joining] = static_cast<std::uint8_t>(group);
     if (offerModes)
     {
-        const int mode = std::clamp(dialog.m_nOption, 0, 2);
+        const int mode = std::clamp<int>(dialog.m_nOption, kLinkCrossoverAndEq, kLinkOnly);
         g_ViewLinkMode[joining] = static_cast<std::uint8_t>(mode);
         g_ViewLinkMode[reference] = static_cast<std::uint8_t>(mode);
-        if (mode == 2)
+        if (mode == kLinkOnly)
             return;
-        for (int member : MembersOf(group))
+        for (int member : ViewGroupMembers(group))
         {
             if (member == reference)
                 continue;
             g_ViewLinkMode[member] = static_cast<std::uint8_t>(mode);
-            if (mode == 0)
+            if (mode == kLinkCrossoverAndEq)
                 CopyChannelAndRefresh(reference, member);
         }
         return;
@@ -146,9 +132,9 @@ void CKVR6View::JoinGroup(int joining, int group)
     // A further member takes the mode the dialog showed; when that couples the equaliser, the
     // reference's equaliser goes to every other member.
     g_ViewLinkMode[joining] = static_cast<std::uint8_t>(groupMode);
-    if (groupMode != 0)
+    if (groupMode != kLinkCrossoverAndEq)
         return;
-    for (int member : MembersOf(group))
+    for (int member : ViewGroupMembers(group))
         if (member != reference)
             CopyChannelAndRefresh(reference, member);
 }

@@ -9,6 +9,7 @@
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "BtnPng.h"
+#include "ChannelLinks.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "FStatic.h"
@@ -44,11 +45,7 @@ void CKVR6View::RefreshAll()
 {
     m_pModel = &GetDocument()->GetData();
     // Every refresh drops the view links.
-    for (int i = 0; i < kOutputChannels; ++i)
-    {
-        g_ViewLinkGroup[i] = 255;
-        g_ViewLinkMode[i] = 255;
-    }
+    DropAllViewLinks();
 
     ControlAs<CXPButton>(kMasterOn)->SetState(g_SystemBlock[kSysDeviceState]);
     const int volume = ReadWord(g_SystemBlock + kSysMasterVolume);

@@ -4,6 +4,7 @@
 #include "KVR6View.h"
 
 #include "BitmapSlider.h"
+#include "ChannelLinks.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
 #include "DeviceGlobals.h"
@@ -112,13 +113,10 @@ void CKVR6View::OnOutputGainChanged(int channel)
 
 void CKVR6View::PropagateGainToGroup(int channel, int delta)
 {
-    const int group = g_ViewLinkGroup[channel];
-    if (group == 255 || delta == 0)
+    if (delta == 0)
         return;
-    for (int j = 0; j < kOutputChannels; ++j)
+    for (int j : ViewLinkedTo(channel))
     {
-        if (j == channel || g_ViewLinkGroup[j] != group)
-            continue;
         CKTV_OutData& out = *m_pModel->GetOutData(j);
         const int gain = std::clamp(out.GetGain() + delta, 0, kChannelGainMax);
         out.SetGain(gain);

@@ -1,5 +1,6 @@
 #include "DeviceConnection.h"
 
+#include "ChannelLinks.h"
 #include "DataDefine.h"
 #include "DeviceGlobals.h"
 #include "FrameBuilder.h"
@@ -547,13 +548,11 @@ void CDeviceConnection::SendCommand(int subCommand, int value)
 
 void CDeviceConnection::MuteLinkGroup(int channel, int mute)
 {
-    if (!m_Connected || channel < 0 || channel >= kOutputChannels)
+    if (!m_Connected)
         return;
     std::lock_guard lock(g_SendLock);
-    for (int i = 0; i < kOutputChannels; ++i)
+    for (int i : LinkGroupOf(channel))
     {
-        if (g_LinkGroups[i] != g_LinkGroups[channel])
-            continue;
         CKTV_OutData& out = *m_Model.GetOutData(i);
         if (mute)
         {

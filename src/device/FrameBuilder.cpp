@@ -1,5 +1,6 @@
 #include "FrameBuilder.h"
 
+#include "ChannelLinks.h"
 #include "DataDefine.h"
 #include "Tables.h"
 

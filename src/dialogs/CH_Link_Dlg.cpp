@@ -1,6 +1,7 @@
 #include "CH_Link_Dlg.h"
 
 #include "BitButton.h"
+#include "ChannelLinks.h"
 #include "ControlId.h"
 #include "DataDefine.h"
 #include "DialogUnits.h"
@@ -110,11 +111,7 @@ CFontStatic* CCH_Link_Dlg::Label(int id) const
 
 std::vector<int> CCH_Link_Dlg::Members() const
 {
-    std::vector<int> members;
-    for (int c = 0; c < 6; ++c)
-        if (g_ViewLinkGroup[c] == m_nGroup)
-            members.push_back(c);
-    return members;
+    return ViewGroupMembers(m_nGroup);
 }
 
 void CCH_Link_Dlg::OnInitDialog()
@@ -201,8 +198,8 @@ void CCH_Link_Dlg::OnInitDialog()
     }
     if (m_bChoices != 0 && join)
     {
-        for (int c = 0; c < 6; ++c)
-            marked[c] = g_ViewLinkGroup[c] == m_nMemberGroup;
+        for (int c : ViewGroupMembers(m_nMemberGroup))
+            marked[c] = true;
         marked[m_nChannel] = true;
         if (!marked[m_nRefChannel])
             m_nRefChannel = m_nChannel;

@@ -1,5 +1,6 @@
 #include "CurSYSDlg.h"
 
+#include "ChannelLinks.h"
 #include "ControlId.h"
 #include "DataDefine.h"
 #include "DialogUnits.h"
@@ -219,30 +220,27 @@ void CCurSYSDlg::OnReleaseChanged(int channel)
 
 void CCurSYSDlg::ShowLinkedThreshold(int channel)
 {
-    for (int j = 0; j < kChannels; ++j)
-        if (Linked(channel, j))
-            m_ThresholdSpins[static_cast<std::size_t>(j)]->SetPos(Channel(j)->GetLimiterThreshold());
+    for (int j : Linked(channel))
+        m_ThresholdSpins[static_cast<std::size_t>(j)]->SetPos(Channel(j)->GetLimiterThreshold());
 }
 
 void CCurSYSDlg::ShowLinkedAttack(int channel)
 {
-    for (int j = 0; j < kChannels; ++j)
-        if (Linked(channel, j))
-            m_AttackSpins[static_cast<std::size_t>(j)]->SetPos(Channel(j)->GetLimiterAttack());
+    for (int j : Linked(channel))
+        m_AttackSpins[static_cast<std::size_t>(j)]->SetPos(Channel(j)->GetLimiterAttack());
 }
 
 void CCurSYSDlg::ShowLinkedRelease(int channel)
 {
-    for (int j = 0; j < kChannels; ++j)
-        if (Linked(channel, j))
-            m_ReleaseLists[static_cast<std::size_t>(j)]->setCurrentIndex(Channel(j)->GetLimiterRelease());
+    for (int j : Linked(channel))
+        m_ReleaseLists[static_cast<std::size_t>(j)]->setCurrentIndex(Channel(j)->GetLimiterRelease());
 }
 
-// Another channel of the same channel link group.
-bool CCurSYSDlg::Linked(int a, int b) const
+std::vector<int> CCurSYSDlg::Linked(int channel) const
 {
-    return a != b && a >= 0 && a < kChannels && b >= 0 && b < kChannels && Channel(b) != nullptr &&
-           g_LinkGroups[a] == g_LinkGroups[b];
+    std::vector<int> linked = GroupLinkedTo(channel);
+    std::erase_if(linked, [this](int j) { return Channel(j) == nullptr; });
+    return linked;
 }
 
 CKTV_OutData* CCurSYSDlg::Channel(int channel) const

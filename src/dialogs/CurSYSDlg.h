@@ -12,6 +12,7 @@
 #include "SkinDialog.h"
 
 #include <array>
+#include <vector>
 
 class CFontStatic;
 class CKTV_Data;
@@ -61,7 +62,8 @@ private:
     void CreateControls();
     void OnInitDialog();
     CKTV_OutData* Channel(int channel) const;
-    bool Linked(int a, int b) const;
+    // The other channels of channel's model link group that the dialog shows.
+    std::vector<int> Linked(int channel) const;
 
     std::array<CSxGroupBox*, kChannels> m_GroupBoxes{};
     std::array<CFontStatic*, kChannels> m_LimiterLabels{};

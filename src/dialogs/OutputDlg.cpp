@@ -4,6 +4,7 @@
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "ButtonRadio.h"
+#include "ChannelLinks.h"
 #include "ControlId.h"
 #include "DataDefine.h"
 #include "DialogUnits.h"
@@ -52,8 +53,8 @@ constexpr int kBypassY = 141;
 // A visible spin sits inside the right end of its field's template rectangle.
 constexpr int kSpinWidthDu = 9;
 
-// CH6 takes no part in the crossover copies; its high-pass stays at or below 100 Hz.
-constexpr int kLastCrossoverChannel = 5;
+// CH6's high-pass stays at or below 100 Hz.
+constexpr int kCh6 = 5;
 constexpr int kCh6HighPassLimit = 100;
 constexpr int kHpGraphItem = 31;
 constexpr int kLpGraphItem = 32;
@@ -746,35 +747,9 @@ CKTV_OutData* COutputDlg::Channel(int channel) const
     return m_pData != nullptr ? m_pData->GetOutData(channel) : nullptr;
 }
 
-bool COutputDlg::IsViewLinked(int channel) const
+int COutputDlg::CurrentIndex() const
 {
-    const int cur = m_pCurrent->GetChannelIndex();
-    if (channel == cur || channel < 0 || channel >= kOutputChannels || cur < 0 || cur >= kOutputChannels)
-        return false;
-    const auto c = static_cast<std::size_t>(cur);
-    const auto j = static_cast<std::size_t>(channel);
-    return g_ViewLinkGroup[j] == g_ViewLinkGroup[c] && g_ViewLinkGroup[c] != 255 && g_ViewLinkMode[j] == 0;
-}
-
-bool COutputDlg::IsGroupLinked(int channel) const
-{
-    const int cur = m_pCurrent->GetChannelIndex();
-    if (channel == cur || channel < 0 || channel >= kOutputChannels || cur < 0 || cur >= kOutputChannels)
-        return false;
-    return g_LinkGroups[channel] == g_LinkGroups[cur];
-}
-
-// The crossover copies leave CH6 out, as source and as target.
-bool COutputDlg::IsCrossoverGroupLinked(int channel) const
-{
-    return m_pCurrent->GetChannelIndex() != kLastCrossoverChannel && channel < kLastCrossoverChannel &&
-           IsGroupLinked(channel);
-}
-
-bool COutputDlg::IsCrossoverViewLinked(int channel) const
-{
-    return m_pCurrent->GetChannelIndex() != kLastCrossoverChannel && channel < kLastCrossoverChannel &&
-           IsViewLinked(channel);
+    return m_pCurrent != nullptr ? m_pCurrent->GetChannelIndex() : -1;
 }
 
 // ---- Bands ----------------------------------------------------------------------------------------
@@ -894,10 +869,8 @@ void COutputDlg::UpdateBandFromGraph(int band)
 
 void COutputDlg::CopyBandFreqDelta(int band, int delta)
 {
-    for (int j = 0; j < kOutputChannels; ++j)
+    for (int j : CoupledTo(CurrentIndex()))
     {
-        if (!IsViewLinked(j))
-            continue;
         CFilter* filter = Channel(j)->GetBand(band);
         filter->SetFrequency(std::clamp(filter->GetFreqHz() + delta, kLowestFrequencyHz, kHighestFrequencyHz),
                              1);
@@ -907,18 +880,15 @@ void COutputDlg::CopyBandFreqDelta(int band, int delta)
 void COutputDlg::CopyBandQ(int band)
 {
     const int q = m_pCurrent->GetBand(band)->GetBandwidthStep();
-    for (int j = 0; j < kOutputChannels; ++j)
-        if (IsViewLinked(j))
-            Channel(j)->GetBand(band)->SetBandwidthStep(q);
+    for (int j : CoupledTo(CurrentIndex()))
+        Channel(j)->GetBand(band)->SetBandwidthStep(q);
 }
 
 // A bypassed linked band counts as 0 dB (code 200): any change sets its gain, and so its bypass.
 void COutputDlg::CopyBandGainDelta(int band, int delta)
 {
-    for (int j = 0; j < kOutputChannels; ++j)
+    for (int j : CoupledTo(CurrentIndex()))
     {
-        if (!IsViewLinked(j))
-            continue;
         CFilter* filter = Channel(j)->GetBand(band);
         filter->SetGainStep(std::clamp(filter->GetGainCode() + delta, 0, kBandGainCodeMax));
     }
@@ -927,10 +897,8 @@ void COutputDlg::CopyBandGainDelta(int band, int delta)
 void COutputDlg::CopyGraphDeltas(int band, int gainDelta, int freqDelta)
 {
     const int q = m_pCurrent->GetBand(band)->GetBandwidthStep();
-    for (int j = 0; j < kOutputChannels; ++j)
+    for (int j : CoupledTo(CurrentIndex()))
     {
-        if (!IsViewLinked(j))
-            continue;
         CFilter* filter = Channel(j)->GetBand(band);
         filter->SetFrequency(
             std::clamp(filter->GetFrequency() + freqDelta, kLowestFrequencyHz, kHighestFrequencyHz), 1);
@@ -943,9 +911,8 @@ void COutputDlg::CopyGraphDeltas(int band, int gainDelta, int freqDelta)
 void COutputDlg::CopyBandBypass(int band)
 {
     const int off = m_pCurrent->GetBand(band)->IsOff();
-    for (int j = 0; j < kOutputChannels; ++j)
-        if (IsGroupLinked(j))
-            Channel(j)->GetBand(band)->SetBypass(off);
+    for (int j : GroupLinkedTo(CurrentIndex()))
+        Channel(j)->GetBand(band)->SetBypass(off);
 }
 
 void COutputDlg::RefreshAllBypassState()
@@ -1007,8 +974,9 @@ void COutputDlg::ToggleAllBypass()
 // block, in one locked batch. Without a device the view's operations queue nothing.
 void COutputDlg::ResendLinkedBypass()
 {
-    const int cur = m_pCurrent->GetChannelIndex();
-    if (cur < 0 || cur >= kOutputChannels)
+    const int cur = CurrentIndex();
+    const std::vector<int> group = LinkGroupOf(cur);
+    if (group.empty())
         return;
     std::lock_guard lock(g_SendLock);
     if (m_pView != nullptr)
@@ -1016,10 +984,8 @@ void COutputDlg::ResendLinkedBypass()
         m_pView->GroupSendHook(1);
         m_pView->MuteLinkGroup(cur, 1);
     }
-    for (int j = 0; j < kOutputChannels; ++j)
+    for (int j : group)
     {
-        if (g_LinkGroups[j] != g_LinkGroups[cur])
-            continue;
         if (j != cur && Channel(j) != nullptr)
             Channel(j)->MuteAllBands(m_AllOff);
         if (m_pView != nullptr)
@@ -1129,9 +1095,8 @@ void COutputDlg::OnLPSlopeChanged()
     RedrawGraph(kLpGraphItem);
 }
 
-// The high-pass stays at or below the low-pass field, and on CH6 at or below 100 Hz. View-linked
-// channels move by the same number of hertz (the view keeps each one's own order of high-pass and
-// low-pass); group-linked channels take the frequency itself.
+// The high-pass stays at or below the low-pass field, and on CH6 at or below 100 Hz. The channels
+// that follow take the frequency itself, not the change: the panel edits one value for them all.
 void COutputDlg::OnHPFreqChanged()
 {
     CFilter* hp = m_pCurrent != nullptr ? m_pCurrent->GetHPFilter() : nullptr;
@@ -1139,7 +1104,7 @@ void COutputDlg::OnHPFreqChanged()
         return;
     int f = m_HpFreqSpin->GetPos();
     const int lp = m_LpFreqSpin->GetPos();
-    if (m_pCurrent->GetChannelIndex() == kLastCrossoverChannel && f > kCh6HighPassLimit)
+    if (CurrentIndex() == kCh6 && f > kCh6HighPassLimit)
     {
         f = std::min(kCh6HighPassLimit, lp);
         m_HpFreqSpin->SetPos(f);
@@ -1151,10 +1116,7 @@ void COutputDlg::OnHPFreqChanged()
     }
     if (f == Shown(hp->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz))
         return;
-    const int old = hp->GetFreqHz();
     hp->SetFrequency(f, 1);
-    if (m_pView != nullptr && m_pCurrent->GetChannelIndex() != kLastCrossoverChannel)
-        m_pView->ShiftGroupHighPass(hp->GetFreqHz() - old);
     CopyHPFreqToLinked();
     RedrawGraph(kHpGraphItem);
 }
@@ -1173,27 +1135,23 @@ void COutputDlg::OnLPFreqChanged()
     }
     if (f == Shown(lpFilter->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz))
         return;
-    const int old = lpFilter->GetFreqHz();
     lpFilter->SetFrequency(f, 1);
-    if (m_pView != nullptr && m_pCurrent->GetChannelIndex() != kLastCrossoverChannel)
-        m_pView->ShiftGroupLowPass(lpFilter->GetFreqHz() - old);
+    CopyLPFreqToLinked();
     RedrawGraph(kLpGraphItem);
 }
 
 void COutputDlg::CopyHPTypeToLinked()
 {
     const int family = m_pCurrent->GetHPFilter()->GetFamily();
-    for (int j = 0; j < kOutputChannels; ++j)
-        if (IsCrossoverGroupLinked(j))
-            Channel(j)->GetHPFilter()->SetFamily(family, 1);
+    for (int j : CrossoverGroupLinkedTo(CurrentIndex()))
+        Channel(j)->GetHPFilter()->SetFamily(family, 1);
 }
 
 void COutputDlg::CopyHPSlopeToLinked()
 {
     const int slope = m_pCurrent->GetHPFilter()->GetSlope();
-    for (int j = 0; j < kOutputChannels; ++j)
-        if (IsCrossoverGroupLinked(j))
-            Channel(j)->GetHPFilter()->SetSlope(slope, 1);
+    for (int j : CrossoverGroupLinkedTo(CurrentIndex()))
+        Channel(j)->GetHPFilter()->SetSlope(slope, 1);
 }
 
 void COutputDlg::CopyHPFreqToLinked()
@@ -1201,25 +1159,22 @@ void COutputDlg::CopyHPFreqToLinked()
     if (m_pCurrent == nullptr)
         return;
     const int f = m_pCurrent->GetHPFilter()->GetFrequency();
-    for (int j = 0; j < kOutputChannels; ++j)
-        if (IsCrossoverGroupLinked(j))
-            Channel(j)->GetHPFilter()->SetFrequency(f, 1);
+    for (int j : CrossoverGroupLinkedTo(CurrentIndex()))
+        Channel(j)->GetHPFilter()->SetFrequency(f, 1);
 }
 
 void COutputDlg::CopyLPTypeToLinked()
 {
     const int family = m_pCurrent->GetLPFilter()->GetFamily();
-    for (int j = 0; j < kOutputChannels; ++j)
-        if (IsCrossoverGroupLinked(j))
-            Channel(j)->GetLPFilter()->SetFamily(family, 1);
+    for (int j : CrossoverGroupLinkedTo(CurrentIndex()))
+        Channel(j)->GetLPFilter()->SetFamily(family, 1);
 }
 
 void COutputDlg::CopyLPSlopeToLinked()
 {
     const int slope = m_pCurrent->GetLPFilter()->GetSlope();
-    for (int j = 0; j < kOutputChannels; ++j)
-        if (IsCrossoverViewLinked(j))
-            Channel(j)->GetLPFilter()->SetSlope(slope, 1);
+    for (int j : CrossoverCoupledTo(CurrentIndex()))
+        Channel(j)->GetLPFilter()->SetSlope(slope, 1);
 }
 
 void COutputDlg::CopyLPFreqToLinked()
@@ -1227,9 +1182,8 @@ void COutputDlg::CopyLPFreqToLinked()
     if (m_pCurrent == nullptr)
         return;
     const int f = m_pCurrent->GetLPFilter()->GetFrequency();
-    for (int j = 0; j < kOutputChannels; ++j)
-        if (IsCrossoverViewLinked(j))
-            Channel(j)->GetLPFilter()->SetFrequency(f, 1);
+    for (int j : CrossoverCoupledTo(CurrentIndex()))
+        Channel(j)->GetLPFilter()->SetFrequency(f, 1);
 }
 
 // ---- Limiter and output gain ----------------------------------------------------------------------

@@ -210,10 +210,8 @@ private:
     void ShowCrossoverAndLimiter();
     void BindSliders(CKTV_OutData* channel);
     void UnbindSliders();
-    bool IsViewLinked(int channel) const;
-    bool IsGroupLinked(int channel) const;
-    bool IsCrossoverGroupLinked(int channel) const;
-    bool IsCrossoverViewLinked(int channel) const;
+    // The index of the channel the panel shows; -1 before it shows one.
+    int CurrentIndex() const;
     CKTV_OutData* Channel(int channel) const;
     void CopyBandFreqDelta(int band, int delta);
     void CopyBandQ(int band);

@@ -11,8 +11,6 @@
 
 CViewServices* g_MainView = nullptr;
 int g_CurrentChannel = 0;
-std::uint8_t g_ViewLinkGroup[6] = {255, 255, 255, 255, 255, 255};
-std::uint8_t g_ViewLinkMode[6] = {255, 255, 255, 255, 255, 255};
 int g_DelayUnit = 0;
 int g_ProductMode = 1;
 int g_SystemLcid = QLocale::system().language() == QLocale::Chinese ? 2052 : 1033;

@@ -90,8 +90,6 @@ public:
     virtual void SelectListeningPosition(int position, int send) = 0;
     virtual void ResetGroupEq() = 0;
     virtual void ResetGroupEqAfterModeChange() = 0;
-    virtual void ShiftGroupHighPass(int deltaHz) = 0;
-    virtual void ShiftGroupLowPass(int deltaHz) = 0;
     virtual void SetModelVariant(int flag) = 0;
     virtual void ShowLockedLayout(int show) = 0;
     // The main view's preset file commands (shared by the view and the preset dialogs): 1 done,
@@ -191,10 +189,6 @@ private:
 extern CViewServices* g_MainView;
 // The selected output channel 0..5: the output editor's channel.
 extern int g_CurrentChannel;
-// The view link group 1..6 of each output channel, 255 for none, and what each channel's view
-// link couples: 0 crossover and equaliser, 1 output level only, 2 link only, 255 none.
-extern std::uint8_t g_ViewLinkGroup[6];
-extern std::uint8_t g_ViewLinkMode[6];
 // The main view's delay display unit: 0 ms, 1 inch, 2 cm.
 extern int g_DelayUnit;
 // The product mode that selects the view's set-up; 1 in the running program.

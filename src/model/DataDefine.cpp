@@ -179,18 +179,6 @@ const std::string& SpeakerTypeName(int code)
     return g_Language ? g_SpeakerTypeNamesZh[code] : g_SpeakerTypeNamesEn[code];
 }
 
-bool IsChannelLinked(int channel)
-{
-    if (channel < 0 || channel >= kOutputChannels)
-        return false;
-    for (int j = 0; j < kOutputChannels; ++j)
-    {
-        if (j != channel && g_LinkGroups[j] == g_LinkGroups[channel])
-            return true;
-    }
-    return false;
-}
-
 std::uint32_t GetLockPassword()
 {
     return ReadDword(g_LockBlock + 4);

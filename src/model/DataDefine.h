@@ -272,10 +272,6 @@ void InitData();
 // The name of a speaker-position code in the current language; "" for codes that have no name.
 const std::string& SpeakerTypeName(int code);
 
-// True when another output channel shares the channel's link group; channels outside 0..5 are
-// never linked.
-bool IsChannelLinked(int channel);
-
 // CH5/CH6 output mode: 255 centre output, 0 left and right subwoofers (the default).
 extern std::uint16_t g_Ch56Mode;
 

@@ -1,5 +1,6 @@
 #include "KTV_OutData.h"
 
+#include "ChannelLinks.h"
 #include "NameField.h"
 #include "NumberFormat.h"
 #include "ParameterRanges.h"
@@ -30,14 +31,9 @@ std::uint16_t WordOf(int value)
 
 template <typename Apply> void CKTV_OutData::ForEachLinked(Apply apply)
 {
-    if (m_ChannelIndex < 0 || m_ChannelIndex >= kOutputChannels)
-        return;
-    for (int j = 0; j < kOutputChannels; ++j)
-    {
-        if (j == m_ChannelIndex || g_LinkGroups[j] != g_LinkGroups[m_ChannelIndex] || !g_OutChannels[j])
-            continue;
-        apply(*g_OutChannels[j]);
-    }
+    for (int j : GroupLinkedTo(m_ChannelIndex))
+        if (g_OutChannels[j] != nullptr)
+            apply(*g_OutChannels[j]);
 }
 
 void CKTV_OutData::SetGeqFlags(int mode)

@@ -8,6 +8,7 @@
 #include "BitmapSlider.h"
 #include "BtnPng.h"
 #include "CH_Link_Dlg.h"
+#include "ChannelLinks.h"
 #include "ComBoxBtn.h"
 #include "FStatic.h"
 #include "Filter.h"

@@ -5,6 +5,7 @@
 // protocol on a clock a hundred times faster than real time. Message boxes, menus and file
 // dialogs are answered by scripts; the settings go to a folder of the test's own.
 
+#include "ChannelLinks.h"
 #include "ChildFrm.h"
 #include "ControlId.h"
 #include "DataDefine.h"
@@ -82,8 +83,7 @@ inline void ResetProgramState()
     g_CurrentChannel = 0;
     g_CurrentPage = 3;
     g_DelayUnit = 0;
-    for (int i = 0; i < 6; ++i)
-        g_ViewLinkGroup[i] = g_ViewLinkMode[i] = 255;
+    DropAllViewLinks();
     for (int& visible : g_CurveVisible)
         visible = 0;
     g_ProgramDlg = nullptr;

@@ -8,6 +8,7 @@
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "ButtonRadio.h"
+#include "ChannelLinks.h"
 #include "EnTabCtrl.h"
 #include "Filter.h"
 #include "FontStatic.h"
@@ -24,7 +25,9 @@
 
 #include <QComboBox>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@ namespace
 constexpr std::uint8_t kWrite = 0xB3;
 constexpr std::uint8_t kOutput = 3;
 constexpr std::uint8_t kBasic = 31;
+constexpr std::uint8_t kCrossoverSlot = 32;
 constexpr int kBand = 4;                 // band 5
 constexpr int kHighBand = 20;            // band 21
 constexpr int kGraphSelectionBase = 768; // the graph's lParam: this plus the selected channel
@@ -359,6 +363,104 @@ TEST_P(MainViewGraphDrag, UpdatesThePanelsFieldsForThatBand)
 
 INSTANTIATE_TEST_SUITE_P(Drags, MainViewGraphDrag, testing::ValuesIn(kGraphDrags),
                          [](const testing::TestParamInfo<GraphCase>& info) { return info.param.name; });
+
+// ---- The panel's crossover frequencies ------------------------------------------------------------------
+
+// Each channel's own crossover before the edit, so that a copy and a shift cannot look alike.
+struct Crossover
+{
+    int hp, lp;
+};
+constexpr std::array<Crossover, 6> kCrossovers{
+    {{80, 8000}, {100, 4000}, {120, 3000}, {60, 5000}, {90, 7000}, {30, 200}}};
+
+struct CrossoverCopyCase
+{
+    const char* name;
+    int channel; // where the frequency is typed
+    bool highPass;
+    int hz;
+    std::array<int, 6> after; // every channel's edited filter afterwards
+};
+
+void PrintTo(const CrossoverCopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MainViewPanelCrossover : public MainViewOutputTest,
+                               public testing::WithParamInterface<CrossoverCopyCase>
+{
+};
+
+// The two link sets: CH1, CH2, CH4 and CH6 share view link group 1, where CH4 links its output
+// level only; CH1, CH3 and CH6 share a model link group. The high-pass goes to the model group,
+// the low-pass to the view-linked channels whose mode couples the crossover, and CH6 neither
+// gives nor takes.
+const std::vector<CrossoverCopyCase> kCrossoverCopies{
+    {"LowPassGoesToTheCoupledChannelsButCh6", 0, false, 6000, {6000, 6000, 3000, 5000, 7000, 200}},
+    {"LowPassFromCh2ReachesCh1", 1, false, 2500, {2500, 2500, 3000, 5000, 7000, 200}},
+    {"HighPassGoesToTheModelGroupButCh6", 0, true, 110, {110, 100, 110, 60, 90, 30}},
+    {"LowPassOnCh6ReachesNobody", 5, false, 150, {8000, 4000, 3000, 5000, 7000, 150}},
+    {"HighPassOnCh6ReachesNobody", 5, true, 50, {80, 100, 120, 60, 90, 50}},
+};
+
+TEST_P(MainViewPanelCrossover, CopiesTheTypedFrequencyToItsLinkSet)
+{
+    const CrossoverCopyCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenLive());
+    for (int j = 0; j < 6; ++j)
+    {
+        Out(j).GetHPFilter()->SetFrequency(kCrossovers[static_cast<std::size_t>(j)].hp, 1);
+        Out(j).GetLPFilter()->SetFrequency(kCrossovers[static_cast<std::size_t>(j)].lp, 1);
+    }
+    ASSERT_NO_FATAL_FAILURE(Select(c.channel));
+    Quiet();
+    const std::array<int, 6> viewGroups{1, 1, kNoViewLink, 1, kNoViewLink, 1};
+    const std::array<int, 6> viewModes{kLinkCrossoverAndEq, kLinkCrossoverAndEq, kNoViewLink,
+                                       kLinkOutputLevel,    kNoViewLink,         kLinkCrossoverAndEq};
+    for (int j = 0; j < 6; ++j)
+    {
+        g_ViewLinkGroup[j] = static_cast<std::uint8_t>(viewGroups[static_cast<std::size_t>(j)]);
+        g_ViewLinkMode[j] = static_cast<std::uint8_t>(viewModes[static_cast<std::size_t>(j)]);
+    }
+    g_LinkGroups[2] = g_LinkGroups[5] = g_LinkGroups[0];
+    MarkFrames();
+
+    Type(c.highPass ? Panel()->HpFreqEdit() : Panel()->LpFreqEdit(), QString::number(c.hz));
+
+    const std::vector<SimFrame> writes = QuietWrites();
+    for (int j = 0; j < 6; ++j)
+    {
+        SCOPED_TRACE("CH" + std::to_string(j + 1));
+        const Crossover before = kCrossovers[static_cast<std::size_t>(j)];
+        const int expected = c.after[static_cast<std::size_t>(j)];
+        const CFilter& edited = c.highPass ? *Out(j).GetHPFilter() : *Out(j).GetLPFilter();
+        EXPECT_EQ(edited.GetFrequency(), expected);
+        const CFilter& other = c.highPass ? *Out(j).GetLPFilter() : *Out(j).GetHPFilter();
+        EXPECT_EQ(other.GetFrequency(), c.highPass ? before.lp : before.hp);
+        // The amplifier holds each channel's crossover as the model does: its last crossover
+        // frame carries the new frequency, and a channel that keeps its own receives none.
+        std::optional<SimFrame> last;
+        for (const SimFrame& f : writes)
+            if (f.type == kOutput && f.channel == j && f.code == kCrossoverSlot)
+                last = f;
+        if (expected == (c.highPass ? before.hp : before.lp))
+        {
+            EXPECT_FALSE(last.has_value()) << "a channel that does not follow was sent";
+            continue;
+        }
+        ASSERT_TRUE(last.has_value()) << "the new frequency never reached the amplifier";
+        ASSERT_EQ(last->payload.size(), 8u);
+        const std::size_t at = c.highPass ? 0 : 4;
+        EXPECT_EQ(last->payload[at] | (last->payload[at + 1] << 8), expected);
+    }
+    document->GetData().ResetLinkGroups();
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, MainViewPanelCrossover, testing::ValuesIn(kCrossoverCopies),
+                         [](const testing::TestParamInfo<CrossoverCopyCase>& info)
+                         { return info.param.name; });
 
 // ---- The view's all-bypass button -----------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 
 #include "ViewServices.h"
 
+#include "ChannelLinks.h"
 #include "ControlId.h"
 #include "DataDefine.h"
 #include "DeviceConnection.h"
@@ -45,8 +46,7 @@ public:
         g_UpgradeRunning = 0;
         g_LastFirmwareStep = 0;
         g_CurrentChannel = 0;
-        for (int i = 0; i < 6; ++i)
-            g_ViewLinkGroup[i] = g_ViewLinkMode[i] = 255;
+        DropAllViewLinks();
         m_Document.GetData().LoadPresetImage(g_CurrentPreset, 0);
         static int serial = 0;
         m_Claims = std::filesystem::temp_directory_path() /
@@ -140,14 +140,6 @@ public:
     }
     void ResetGroupEq() override { calls.push_back("ResetGroupEq"); }
     void ResetGroupEqAfterModeChange() override { calls.push_back("ResetGroupEqAfterModeChange"); }
-    void ShiftGroupHighPass(int delta) override
-    {
-        calls.push_back("ShiftGroupHighPass(" + std::to_string(delta) + ")");
-    }
-    void ShiftGroupLowPass(int delta) override
-    {
-        calls.push_back("ShiftGroupLowPass(" + std::to_string(delta) + ")");
-    }
     void SetModelVariant(int flag) override
     {
         calls.push_back("SetModelVariant(" + std::to_string(flag) + ")");

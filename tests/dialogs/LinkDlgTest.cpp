@@ -5,6 +5,7 @@
 #include "ArtLibrary.h"
 #include "BitButton.h"
 #include "CH_Link_Dlg.h"
+#include "ChannelLinks.h"
 #include "DataDefine.h"
 #include "DialogTestSupport.h"
 #include "FontStatic.h"
@@ -38,8 +39,7 @@ protected:
     {
         g_Language = 0;
         ArtLibrary::ForgetMissing();
-        for (int c = 0; c < 6; ++c)
-            g_ViewLinkGroup[c] = g_ViewLinkMode[c] = 255;
+        DropAllViewLinks();
     }
     void TearDown() override
     {

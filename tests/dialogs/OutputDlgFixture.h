@@ -10,6 +10,7 @@
 #include "BitButton.h"
 #include "BitmapSlider.h"
 #include "ButtonRadio.h"
+#include "ChannelLinks.h"
 #include "ControlId.h"
 #include "DialogUnits.h"
 #include "EnTabCtrl.h"
@@ -165,8 +166,7 @@ public:
         g_Language = 0;
         g_MsgLanguage = 0;
         g_CurrentChannel = 0;
-        for (int i = 0; i < 6; ++i)
-            g_ViewLinkGroup[i] = g_ViewLinkMode[i] = 255;
+        DropAllViewLinks();
     }
 
     // The device's live preset: CH1 band 5 at 1000 Hz +6 dB (step 30), band 11 bypassed at

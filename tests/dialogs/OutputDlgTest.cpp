@@ -4,6 +4,7 @@
 #include "OutputDlgFixture.h"
 
 #include "ArtLibrary.h"
+#include "ChannelLinks.h"
 #include "ControlId.h"
 #include "FontStatic.h"
 #include "PostUserMessage.h"
@@ -255,8 +256,7 @@ const std::vector<EditCase> kEdits{
      },
      [](OutputDlgFixture&) {
          return std::vector<ExpectedFrame>{{32, CrossoverBytes(120, 0, 3, 8000, 2, 3)}};
-     },
-     true, "ShiftGroupHighPass(40)"},
+     }},
     {"HighPassFrequencySpinStepsOnTheGrid",
      [](OutputDlgFixture& t) { t.KeyInto(t.panel->HpFreqEdit(), Qt::Key_Up); },
      [](OutputDlgFixture& t)
@@ -267,8 +267,7 @@ const std::vector<EditCase> kEdits{
      },
      [](OutputDlgFixture&) {
          return std::vector<ExpectedFrame>{{32, CrossoverBytes(83, 0, 3, 8000, 2, 3)}};
-     },
-     true, "ShiftGroupHighPass(3)"},
+     }},
     {"HighPassAboveTheLowPassFieldIsHeldAtIt",
      [](OutputDlgFixture& t) { t.TypeAndEnter(t.panel->HpFreqEdit(), "9000"); },
      [](OutputDlgFixture& t)
@@ -284,8 +283,7 @@ const std::vector<EditCase> kEdits{
          for (int hz : {160, 320, 640, 1280, 2560, 5120, 8000, 8000})
              frames.push_back({32, CrossoverBytes(hz, 0, 3, 8000, 2, 3)});
          return frames;
-     },
-     true, "ShiftGroupHighPass(7920)"},
+     }},
     {"HighPassFamily", [](OutputDlgFixture& t) { t.Choose(t.panel->HpFamilyList(), 2); },
      [](OutputDlgFixture& t) { EXPECT_EQ(t.Out(0).GetHPFilter()->GetFamily(), 2); },
      [](OutputDlgFixture&) {
@@ -304,8 +302,7 @@ const std::vector<EditCase> kEdits{
      [](OutputDlgFixture& t) { EXPECT_EQ(t.Out(0).GetLPFilter()->GetFrequency(), 6000); },
      [](OutputDlgFixture&) {
          return std::vector<ExpectedFrame>{{32, CrossoverBytes(80, 0, 3, 6000, 2, 3)}};
-     },
-     true, "ShiftGroupLowPass(-2000)"},
+     }},
     {"LowPassBelowTheHighPassFieldIsRaisedToIt",
      [](OutputDlgFixture& t) { t.TypeAndEnter(t.panel->LpFreqEdit(), "50"); },
      [](OutputDlgFixture& t)
@@ -315,8 +312,7 @@ const std::vector<EditCase> kEdits{
      },
      [](OutputDlgFixture&) {
          return std::vector<ExpectedFrame>{{32, CrossoverBytes(80, 0, 3, 80, 2, 3)}};
-     },
-     true, "ShiftGroupLowPass(-7920)"},
+     }},
     {"LowPassFamily", [](OutputDlgFixture& t) { t.Choose(t.panel->LpFamilyList(), 1); },
      [](OutputDlgFixture& t) { EXPECT_EQ(t.Out(0).GetLPFilter()->GetFamily(), 1); },
      [](OutputDlgFixture&) {
@@ -703,7 +699,9 @@ TEST_F(OutputDlgTest, CrossoverCopiesLeaveCh6OutAndFollowTheirLinkSets)
     const int ch1Family = Out(0).GetHPFilter()->GetFamily();
     Choose(panel->HpFamilyList(), (ch1Family + 1) % 3);
     EXPECT_EQ(Out(0).GetHPFilter()->GetFamily(), ch1Family);
-    view.calls.clear();
+    const int ch1HpBefore = Out(0).GetHPFilter()->GetFrequency();
+    const int ch1LpBefore = Out(0).GetLPFilter()->GetFrequency();
+    const int ch5LpBefore = Out(4).GetLPFilter()->GetFrequency();
     TypeAndEnter(panel->LpFreqEdit(), "500");
     TypeAndEnter(panel->HpFreqEdit(), "150");
     EXPECT_EQ(Out(5).GetHPFilter()->GetFrequency(), 100);
@@ -712,9 +710,10 @@ TEST_F(OutputDlgTest, CrossoverCopiesLeaveCh6OutAndFollowTheirLinkSets)
     TypeAndEnter(panel->LpFreqEdit(), "80");
     TypeAndEnter(panel->HpFreqEdit(), "150");
     EXPECT_EQ(Out(5).GetHPFilter()->GetFrequency(), 80);
-    EXPECT_EQ(view.Count("ShiftGroupHighPass(0)") + view.Count("ShiftGroupLowPass(0)"), 0);
-    for (const std::string& call : view.calls)
-        EXPECT_EQ(call.rfind("ShiftGroup", 0), std::string::npos) << call; // CH6 is no source
+    // CH6 is no source: its linked channels keep their frequencies.
+    EXPECT_EQ(Out(0).GetHPFilter()->GetFrequency(), ch1HpBefore);
+    EXPECT_EQ(Out(0).GetLPFilter()->GetFrequency(), ch1LpBefore);
+    EXPECT_EQ(Out(4).GetLPFilter()->GetFrequency(), ch5LpBefore);
 
     // After a drag of CH1's high-pass handle the view hands the frequency to the group, CH6 aside;
     // a low-pass drag goes to the view-linked channels whose mode is 0.

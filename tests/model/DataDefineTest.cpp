@@ -1,4 +1,5 @@
 #include "DataDefine.h"
+#include "ChannelLinks.h"
 #include "Tables.h"
 
 #include <gtest/gtest.h>

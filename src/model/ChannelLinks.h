@@ -1,0 +1,57 @@
+#pragma once
+
+// Who follows whom among the six output channels. Two link sets join them:
+// - the model's link groups (g_LinkGroups): channels with equal numbers form a group. The channel
+//   setters, the group mute, the equaliser reset, the band bypass and the output editor's
+//   high-pass and low-pass family copies go through them;
+// - the view link groups (g_ViewLinkGroup, g_ViewLinkMode), chosen on the main view. The output
+//   level follows in every mode; crossover and equaliser edits reach only the members whose own
+//   mode couples them.
+// The output editor's crossover copies leave CH6 out, as the source and as a target.
+//
+// Every answer lists channels in ascending order; a channel outside 0..5 has no links.
+
+#include "DataDefine.h"
+
+#include <cstdint>
+#include <vector>
+
+// The "no group" value of g_ViewLinkGroup, and the "no mode" value of g_ViewLinkMode.
+inline constexpr std::uint8_t kNoViewLink = 255;
+
+// What a channel's view link couples.
+enum ViewLinkMode : std::uint8_t
+{
+    kLinkCrossoverAndEq = 0,
+    kLinkOutputLevel = 1,
+    kLinkOnly = 2,
+};
+
+// The channel that is never the source or a target of the output editor's crossover copies.
+inline constexpr int kCrossoverCopyExcluded = 5;
+
+// Per output channel: its view link group 1..6, and what its link couples.
+extern std::uint8_t g_ViewLinkGroup[kOutputChannels];
+extern std::uint8_t g_ViewLinkMode[kOutputChannels];
+
+// The channels of channel's model link group, channel itself included.
+std::vector<int> LinkGroupOf(int channel);
+// The other channels of channel's model link group.
+std::vector<int> GroupLinkedTo(int channel);
+// Whether another channel shares channel's model link group (the link flag of its frames).
+bool IsChannelLinked(int channel);
+
+// The channels of view link group group; none for kNoViewLink.
+std::vector<int> ViewGroupMembers(int group);
+// The other channels of channel's view link group, whatever their modes.
+std::vector<int> ViewLinkedTo(int channel);
+// Those of them whose own mode couples the crossover and the equaliser.
+std::vector<int> CoupledTo(int channel);
+// Takes channel out of its view link group; DropAllViewLinks takes every channel out.
+void DropViewLink(int channel);
+void DropAllViewLinks();
+
+// The targets of the output editor's crossover copies from channel: GroupLinkedTo and CoupledTo
+// without kCrossoverCopyExcluded, and none when channel is kCrossoverCopyExcluded.
+std::vector<int> CrossoverGroupLinkedTo(int channel);
+std::vector<int> CrossoverCoupledTo(int channel);
