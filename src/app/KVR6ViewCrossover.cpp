@@ -87,8 +87,6 @@ void CKVR6View::OnFamilySelected(bool highPass, int family)
         return;
     CKTV_OutData& channel = *m_pModel->GetOutData(g_CurrentChannel);
     CFilter& filter = highPass ? *channel.GetHPFilter() : *channel.GetLPFilter();
-    if (family == filter.GetFamily())
-        return;
     filter.SetFamily(family, 1);
     RefreshCrossoverControls();
     for (int i : CoupledTo(g_CurrentChannel))
@@ -105,8 +103,6 @@ void CKVR6View::OnSlopeSelected(bool highPass, int slope)
         return;
     CKTV_OutData& channel = *m_pModel->GetOutData(g_CurrentChannel);
     CFilter& filter = highPass ? *channel.GetHPFilter() : *channel.GetLPFilter();
-    if (slope == filter.GetSlope())
-        return;
     if (IsFamily(filter.GetFamily()))
         filter.SetSlope(slope, 1);
     for (int i : CoupledTo(g_CurrentChannel))

@@ -804,6 +804,65 @@ TEST_F(MainViewEditTest, ALinkedLowPassStopsAtItsHighPassAndFamiliesFollowTheGro
     document->GetData().ResetLinkGroups();
 }
 
+struct FilterCopyCase
+{
+    const char* name;
+    int list; // the list button of the crossover block
+    bool highPass;
+    bool family; // the family list, else the slope list
+    int current; // CH1's value, picked again from its list
+    int linked;  // CH2's own value before
+
+    CFilter& Filter(CKTV_OutData& out) const { return highPass ? *out.GetHPFilter() : *out.GetLPFilter(); }
+    int Value(CKTV_OutData& out) const { return family ? Filter(out).GetFamily() : Filter(out).GetSlope(); }
+    void Set(CKTV_OutData& out, int value) const
+    {
+        if (family)
+            Filter(out).SetFamily(value, 1);
+        else
+            Filter(out).SetSlope(value, 1);
+    }
+    // Its byte in the crossover slot: high-pass frequency, family, slope, then the low-pass's.
+    std::size_t Byte() const { return (highPass ? 0 : 4) + (family ? 2 : 3); }
+};
+
+class CrossoverListCopyTest : public MainViewEditTest, public testing::WithParamInterface<FilterCopyCase>
+{
+};
+
+// A pick on CH1's list brings the view-linked CH2 in line even when CH1 has the value already.
+TEST_P(CrossoverListCopyTest, APickOfTheCurrentValueStillReachesTheLinkedChannel)
+{
+    const FilterCopyCase& c = GetParam();
+    OpenLive();
+    c.Set(Out(0), c.current);
+    c.Set(Out(1), c.linked);
+    view->RefreshCrossoverControls();
+    Quiet();
+    g_ViewLinkGroup[0] = g_ViewLinkGroup[1] = 3;
+    g_ViewLinkMode[0] = g_ViewLinkMode[1] = kLinkCrossoverAndEq;
+    MarkFrames();
+
+    // As the list's popup reports a pick to its button.
+    ASSERT_TRUE(PostUserMessage(QPointer<QObject>(At<QWidget>(c.list)), UM_LIST_SELECT,
+                                static_cast<WParam>(c.current), 0));
+
+    const auto written = WaitForOutputWrite(
+        1, kCrossover, [&](const SimFrame& f) { return f.payload[c.Byte()] == c.current; });
+    ASSERT_TRUE(written) << "CH2 never received CH1's value";
+    EXPECT_EQ(c.Value(Out(1)), c.current);
+    EXPECT_EQ(c.Value(Out(0)), c.current);
+    EXPECT_EQ(At<CComBoxBtn>(c.list)->GetCurSel(), c.current);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, CrossoverListCopyTest,
+                         testing::Values(FilterCopyCase{"HighPassFamily", 5510, true, true, 1, 2},
+                                         FilterCopyCase{"HighPassSlope", 5511, true, false, 4, 6},
+                                         FilterCopyCase{"LowPassFamily", 5512, false, true, 2, 0},
+                                         FilterCopyCase{"LowPassSlope", 5513, false, false, 1, 5}),
+                         [](const testing::TestParamInfo<FilterCopyCase>& info)
+                         { return std::string(info.param.name); });
+
 // ---- Equaliser reset ------------------------------------------------------------------------------
 
 TEST_F(MainViewEditTest, TheResetAsksFirstAndMutesTheGroupAroundTheBlock)
