@@ -242,8 +242,8 @@ void CKVR6View::ShowDeviceState(int state)
 
 void CKVR6View::ShowListeningPositionReset()
 {
-    for (int id = 2066; id <= 2069; ++id)
-        ControlAs<CXPButton>(id)->SetState(0);
+    for (int i = 0; i < kListenPositions; ++i)
+        ControlAs<CXPButton>(kListenPositionFirst + i)->SetState(0);
 }
 
 void CKVR6View::CheckDevicePresence()
@@ -337,13 +337,13 @@ bool CKVR6View::HandleKey(QObject* /*watched*/, QKeyEvent* key)
         }
         return true;
     }
-    if (focus == FindControl(2585))
+    if (focus == FindControl(kLastDelayFieldInTabOrder))
     {
         frame->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (focus != nullptr && ControlId(focus) == 5030 && m_pOutput != nullptr &&
-        m_pOutput->isAncestorOf(focus))
+    if (focus != nullptr && ControlId(focus) == COutputDlg::kGainEditBase + kOutputBands - 1 &&
+        m_pOutput != nullptr && m_pOutput->isAncestorOf(focus))
     {
         ControlAs<CNumEdit>(kGainEditFirst)->setFocus(Qt::TabFocusReason);
         return true;

@@ -51,55 +51,6 @@ class CKVR6View : public CViewServices
     Q_OBJECT
 
 public:
-    // Ids of the controls the handlers name.
-    enum ControlIds : int
-    {
-        kGraph = 1000,
-        kPresetNameField = 1002,
-        kConnect = 1413,
-        kProgressBar = 1414,
-        kTitleLabel = 2284,
-        kOutputFrame = 1368,
-        kMasterEdit = 2225,
-        kMasterSpin = 2226,
-        kMasterSlider = 2227,
-        kMasterOn = 2280,
-        kClose = 2281,
-        kMinimise = 2282,
-        kDelayUnitMs = 2285,
-        kEqMode = 2306,
-        kResetEq = 2331,
-        kAllBypass = 2388,
-        kLevelLamp = 2399,
-        kSourceList = 2400,
-        kMenuButton = 2065,
-        kPresetPopup = 3415,
-        kSpeakerLayout = 3417,
-        kMixWindow = 3418,
-        kDelayWindow = 7146,
-        kDataView = 8803,
-        kHpEdit = 5500,
-        kHpSpin = 5501,
-        kLpEdit = 5502,
-        kLpSpin = 5503,
-        kHpFamily = 5510,
-        kHpSlope = 5511,
-        kLpFamily = 5512,
-        kLpSlope = 5513,
-        kSelectFirst = 6703,
-        kMuteFirst = 6052,
-        kPolarityFirst = 1944,
-        kLinkFirst = 1952,
-        kTypeFirst = 3400,
-        kCurveFirst = 2103,
-        kGainSliderFirst = 8650,
-        kGainEditFirst = 8630,
-        kGainSpinFirst = 8610,
-        kPositionFirst = 2700,
-        kDelayFieldFirst = 2580,
-        kDelaySpinFirst = 2610,
-        kRoutingFirst = 7001,
-    };
     // Notify ids of the drop-down lists.
     enum ListIds : int
     {
@@ -108,6 +59,8 @@ public:
         kHpSlopeList = 5515,
         kLpFamilyList = 5516,
         kLpSlopeList = 5517,
+        kDelayUnitListId = 2060,
+        kLevelListId = 3966,
     };
     // Menu commands.
     enum Commands : int

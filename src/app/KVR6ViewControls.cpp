@@ -223,7 +223,7 @@ void CKVR6View::CreateHiddenControls()
     hidden(1404, 1409, static_cast<CSLamp*>(nullptr));
     hidden(kLevelLamp, kLevelLamp, static_cast<CSLamp*>(nullptr));
     hidden(kProgressBar, kProgressBar, static_cast<CGradientProgressCtrl*>(nullptr));
-    hidden(2397, 2397, static_cast<CMyProgressCtrl*>(nullptr));
+    hidden(kTransferBar, kTransferBar, static_cast<CMyProgressCtrl*>(nullptr));
     // Equaliser band fields, band bypass, reset-all and mode buttons.
     hidden(kPresetNameField, kPresetNameField, static_cast<QLineEdit*>(nullptr));
     hidden(1004, 1006, static_cast<QLineEdit*>(nullptr));
@@ -244,21 +244,22 @@ void CKVR6View::CreateHiddenControls()
     hidden(kTitleLabel, kTitleLabel, static_cast<CTransparentStatic*>(nullptr));
     hidden(1873, 1873, static_cast<CTransparentStatic*>(nullptr));
     hidden(2072, 2072, static_cast<CTransparentStatic*>(nullptr));
-    hidden(8960, 8965, static_cast<CTransparentStatic*>(nullptr));
+    hidden(kPositionDelayLabelFirst, kPositionDelayLabelFirst + 5, static_cast<CTransparentStatic*>(nullptr));
     hidden(2428, 2439, static_cast<CTransparentStatic*>(nullptr));
     hidden(1970, 1970, static_cast<QLabel*>(nullptr));
     // Delay-unit and level lists.
-    hidden(2064, 2064, static_cast<CComBoxBtn*>(nullptr));
-    hidden(3416, 3416, static_cast<CComBoxBtn*>(nullptr));
+    hidden(kDelayUnitList, kDelayUnitList, static_cast<CComBoxBtn*>(nullptr));
+    hidden(kLevelList, kLevelList, static_cast<CComBoxBtn*>(nullptr));
     // Listening positions 1 to 4, position file open and save.
-    hidden(2066, 2071, static_cast<CXPButton*>(nullptr));
+    hidden(kListenPositionFirst, kListenPositionFirst + 5, static_cast<CXPButton*>(nullptr));
     // Delay dialog, pair and whole-car links, link-group lists.
-    hidden(2246, 2250, static_cast<CXPButton*>(nullptr));
+    hidden(2246, 2246, static_cast<CXPButton*>(nullptr));
+    hidden(kCarLinkFirst, kCarLinkLast, static_cast<CXPButton*>(nullptr));
     hidden(2382, 2383, static_cast<CBitButton*>(nullptr));
     hidden(8600, 8605, static_cast<QComboBox*>(nullptr));
     // Delay units inch and centimetre, unit indicators.
-    hidden(2286, 2287, static_cast<CBitButton*>(nullptr));
-    hidden(2307, 2309, static_cast<CBitButton*>(nullptr));
+    hidden(kDelayUnitInch, kDelayUnitCm, static_cast<CBitButton*>(nullptr));
+    hidden(kUnitIndicatorFirst, kUnitIndicatorFirst + 2, static_cast<CBitButton*>(nullptr));
     // Further delay fields and their up and down buttons.
     hidden(2384, 2387, static_cast<CNumEdit*>(nullptr));
     hidden(8646, 8649, static_cast<CNumSpin*>(nullptr));
@@ -269,18 +270,18 @@ void CKVR6View::CreateHiddenControls()
     hidden(2109, 2114, static_cast<CXPButton*>(nullptr));
     // Mute, polarity and gain of channels 7 and 8.
     hidden(6058, 6059, static_cast<CXPButton*>(nullptr));
-    hidden(1950, 1951, static_cast<CXPButton*>(nullptr));
-    hidden(8616, 8617, static_cast<CNumSpin*>(nullptr));
-    hidden(8636, 8637, static_cast<CNumEdit*>(nullptr));
-    hidden(8656, 8657, static_cast<CBitmapSlider*>(nullptr));
+    hidden(kPolarityFirst + kOutputChannels, kPolarityFirst + 7, static_cast<CXPButton*>(nullptr));
+    hidden(kGainSpinFirst + kOutputChannels, kGainSpinFirst + 7, static_cast<CNumSpin*>(nullptr));
+    hidden(kGainEditFirst + kOutputChannels, kGainEditFirst + 7, static_cast<CNumEdit*>(nullptr));
+    hidden(kGainSliderFirst + kOutputChannels, kGainSliderFirst + 7, static_cast<CBitmapSlider*>(nullptr));
     // The three system words.
-    hidden(8618, 8620, static_cast<CNumSpin*>(nullptr));
-    hidden(8638, 8640, static_cast<CNumEdit*>(nullptr));
-    hidden(8658, 8660, static_cast<CBitmapSlider*>(nullptr));
+    hidden(kSystemWordSpinFirst, kSystemWordSpinFirst + 2, static_cast<CNumSpin*>(nullptr));
+    hidden(kSystemWordEditFirst, kSystemWordEditFirst + 2, static_cast<CNumEdit*>(nullptr));
+    hidden(kSystemWordSliderFirst, kSystemWordSliderFirst + 2, static_cast<CBitmapSlider*>(nullptr));
     // The 12 x 12 routing matrix (the mix is edited in the mix window).
     hidden(kRoutingFirst, kRoutingFirst + 143, static_cast<CXPButton*>(nullptr));
     // Lock, language, program, system, version and two further buttons; the speaker layout.
-    hidden(7145, 7145, static_cast<CXPButton*>(nullptr));
+    hidden(kLockButton, kLockButton, static_cast<CXPButton*>(nullptr));
     hidden(8800, 8802, static_cast<CXPButton*>(nullptr));
     hidden(8804, 8806, static_cast<CXPButton*>(nullptr));
     hidden(kSpeakerLayout, kSpeakerLayout, static_cast<CBitButton*>(nullptr));
@@ -316,7 +317,7 @@ void CKVR6View::InitControls()
     }
 
     // 5. Position buttons: the tweeters' large speakers and the small ones of every other place.
-    for (int i = 0; i < 18; ++i)
+    for (int i = 0; i < kPositionCount; ++i)
     {
         CBtnPng* position = ControlAs<CBtnPng>(kPositionFirst + i);
         const bool large = i == 0 || i == 1 || i == 6 || i == 9 || i == 17;
@@ -346,7 +347,7 @@ void CKVR6View::InitControls()
     ControlAs<CXPButton>(kMasterOn)->SetBitmaps(238, 237, 237, 239, 547, 239);
 
     // 8. Position delays.
-    for (int k = 0; k < 18; ++k)
+    for (int k = 0; k < kPositionCount; ++k)
     {
         CNumEdit* field = ControlAs<CNumEdit>(kDelayFieldFirst + k);
         CNumSpin* spin = ControlAs<CNumSpin>(kDelaySpinFirst + k);
@@ -442,7 +443,7 @@ void CKVR6View::InitControls()
     ControlAs<CNumEdit>(kMasterEdit)->setFont(ProgramFont::Arial(12));
     for (int i = 0; i < kOutputChannels; ++i)
         ControlAs<CNumEdit>(kGainEditFirst + i)->setFont(ProgramFont::Arial(12));
-    for (int k = 0; k < 18; ++k)
+    for (int k = 0; k < kPositionCount; ++k)
         ControlAs<CNumEdit>(kDelayFieldFirst + k)->setFont(ProgramFont::Arial(12));
     for (auto& [id, control] : m_Controls)
     {
@@ -466,16 +467,19 @@ void CKVR6View::InitHiddenControls()
 {
     for (int i = 0; i < 2; ++i)
     {
-        PrepareGainEdit(ControlAs<CNumSpin>(8616 + i), ControlAs<CNumEdit>(8636 + i), kChannelGainMax);
-        PrepareChannelGain(ControlAs<CBitmapSlider>(8656 + i), ControlAs<CNumEdit>(8636 + i));
-        ControlAs<CXPButton>(1950 + i)->SetBitmaps(3324, 3327, 3327, 3326, 3325, 3325);
+        PrepareGainEdit(ControlAs<CNumSpin>(kGainSpinFirst + kOutputChannels + i),
+                        ControlAs<CNumEdit>(kGainEditFirst + kOutputChannels + i), kChannelGainMax);
+        PrepareChannelGain(ControlAs<CBitmapSlider>(kGainSliderFirst + kOutputChannels + i),
+                           ControlAs<CNumEdit>(kGainEditFirst + kOutputChannels + i));
+        ControlAs<CXPButton>(kPolarityFirst + kOutputChannels + i)
+            ->SetBitmaps(3324, 3327, 3327, 3326, 3325, 3325);
     }
     for (int i = 0; i < 3; ++i)
     {
-        CBitmapSlider* slider = ControlAs<CBitmapSlider>(8658 + i);
-        CNumEdit* edit = ControlAs<CNumEdit>(8638 + i);
-        ControlAs<CNumSpin>(8618 + i)->SetBuddy(edit);
-        ControlAs<CNumSpin>(8618 + i)->SetRange32(0, kBandGainCodeMax);
+        CBitmapSlider* slider = ControlAs<CBitmapSlider>(kSystemWordSliderFirst + i);
+        CNumEdit* edit = ControlAs<CNumEdit>(kSystemWordEditFirst + i);
+        ControlAs<CNumSpin>(kSystemWordSpinFirst + i)->SetBuddy(edit);
+        ControlAs<CNumSpin>(kSystemWordSpinFirst + i)->SetRange32(0, kBandGainCodeMax);
         edit->SetScale(0.1);
         edit->SetOffset(20.0);
         edit->SetMode(NUMMODE_SCALED, QString());
@@ -485,14 +489,15 @@ void CKVR6View::InitHiddenControls()
         slider->SetBuddyEdit(edit);
         edit->SetBuddySlider(slider);
     }
-    for (const auto& [button, list] : {std::pair{2064, 2060}, std::pair{3416, 3966}})
+    for (const auto& [button, list] :
+         {std::pair{kDelayUnitList, kDelayUnitListId}, std::pair{kLevelList, kLevelListId}})
     {
         ControlAs<CComBoxBtn>(button)->SetBitmaps(240, 241);
         ControlAs<CComBoxBtn>(button)->CreateList(this, list);
     }
-    for (int id : {2286, 2287})
+    for (int id : {kDelayUnitInch, kDelayUnitCm})
         ControlAs<CBitButton>(id)->SetBitmaps(686, 685, 687, 687, 687, 0);
     ControlAs<CGradientProgressCtrl>(kProgressBar)->SetRange(0, 100);
-    ControlAs<CMyProgressCtrl>(2397)->SetBkBitmap(411);
-    ControlAs<CMyProgressCtrl>(2397)->SetFillBitmap(410);
+    ControlAs<CMyProgressCtrl>(kTransferBar)->SetBkBitmap(411);
+    ControlAs<CMyProgressCtrl>(kTransferBar)->SetFillBitmap(410);
 }

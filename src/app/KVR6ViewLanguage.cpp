@@ -60,7 +60,7 @@ void Refill(CComBoxBtn* list, const QStringList& items)
 }
 
 // The button of each delay display unit: milliseconds, inches, centimetres.
-constexpr int kUnitButtons[] = {2285, 2286, 2287};
+constexpr int kUnitButtons[] = {CKVR6View::kDelayUnitMs, CKVR6View::kDelayUnitInch, CKVR6View::kDelayUnitCm};
 } // namespace
 
 void CKVR6View::ApplyLanguage()
@@ -157,9 +157,9 @@ void CKVR6View::SetUnitIndicator(int index, bool on)
 {
     m_UnitIndicatorOn[static_cast<std::size_t>(index)] = on;
     if (on)
-        ControlAs<CBitButton>(2307 + index)->SetBitmaps(461, 462, 460, 0, 0, 0);
+        ControlAs<CBitButton>(kUnitIndicatorFirst + index)->SetBitmaps(461, 462, 460, 0, 0, 0);
     else
-        ControlAs<CBitButton>(2307 + index)->SetBitmaps(460, 462, 461, 0, 0, 0);
+        ControlAs<CBitButton>(kUnitIndicatorFirst + index)->SetBitmaps(460, 462, 461, 0, 0, 0);
 }
 
 void CKVR6View::SetDelayUnit(int unit)
@@ -169,7 +169,7 @@ void CKVR6View::SetDelayUnit(int unit)
     g_DelayUnit = unit;
     if (unit >= 0 && unit <= 2)
         ControlAs<CBitButton>(kUnitButtons[unit])->SetCheck(1);
-    for (int k = 0; k < 18; ++k)
+    for (int k = 0; k < kPositionCount; ++k)
         ControlAs<CNumEdit>(kDelayFieldFirst + k)->SetMode(unit, QString());
 }
 

@@ -119,7 +119,7 @@ void CKVR6View::OnDataViewButton()
     dialog.exec();
 }
 
-// The limiter dialog of hidden button 8802; it writes into the model, its result means nothing.
+// The limiter dialog of the hidden system button; it writes into the model, its result means nothing.
 void CKVR6View::OnSystemButton()
 {
     CCurSYSDlg dialog;
@@ -222,11 +222,11 @@ void CKVR6View::ConnectHandlers()
     onClick(kConnect, [this] { OnConnectButton(); });
     onClick(kMenuButton, [this] { OnMenuButton(); });
     onClick(kPresetPopup, [this] { OnPresetPopup(); });
-    onClick(7145, [this] { OnLockButton(); });
-    onClick(8801, [this] { OnProgramButton(); });
-    onClick(8802, [this] { OnSystemButton(); });
-    onClick(8804, [this] { OnVersionButton(); });
-    onClick(8805, [this] { OnSourcePopupButton(); });
+    onClick(kLockButton, [this] { OnLockButton(); });
+    onClick(kProgramButton, [this] { OnProgramButton(); });
+    onClick(kSystemButton, [this] { OnSystemButton(); });
+    onClick(kVersionButton, [this] { OnVersionButton(); });
+    onClick(kSourcePopup, [this] { OnSourcePopupButton(); });
     onClick(kClose, [this] { OnCloseButton(); });
     onClick(kMinimise, [this] { OnMinimize(); });
     onClick(kAllBypass, [this] { OnAllBypassButton(); });
@@ -245,7 +245,7 @@ void CKVR6View::ConnectHandlers()
         onClick(kLinkFirst + i, [this, i] { ShowLinkPopup(i); });
         onClick(kTypeFirst + i, [this, i] { ShowChannelTypeMenu(i); });
     }
-    for (int id = kPositionFirst; id < kPositionFirst + 18; ++id)
+    for (int id = kPositionFirst; id < kPositionFirst + kPositionCount; ++id)
         onClick(id, [this, id] { OnPositionButton(id); });
 
     // A field and its spin share one handler, which reads the value through the spin.
@@ -259,7 +259,7 @@ void CKVR6View::ConnectHandlers()
     onCommand(kLpEdit, kLpSpin, [this] { OnLpFrequencyChanged(); });
     for (int i = 0; i < kOutputChannels; ++i)
         onCommand(kGainEditFirst + i, kGainSpinFirst + i, [this, i] { OnOutputGainChanged(i); });
-    for (int k = 0; k < 18; ++k)
+    for (int k = 0; k < kPositionCount; ++k)
         onCommand(kDelayFieldFirst + k, kDelaySpinFirst + k, [this, k] { OnPositionDelayEdit(k); });
 }
 

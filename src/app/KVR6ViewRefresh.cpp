@@ -51,7 +51,7 @@ void CKVR6View::RefreshAll()
     const int volume = ReadWord(g_SystemBlock + kSysMasterVolume);
     ControlAs<CNumSpin>(kMasterSpin)->SetPos(volume);
     ControlAs<CBitmapSlider>(kMasterSlider)->SetValue(volume);
-    ControlAs<CComBoxBtn>(3416)->SetCurSel(g_SystemBlock[4]);
+    ControlAs<CComBoxBtn>(kLevelList)->SetCurSel(g_SystemBlock[4]);
 
     for (int i = 0; i < kOutputChannels; ++i)
     {
@@ -114,7 +114,7 @@ int CKVR6View::SourceCodeToIndex(int code) const
 
 void CKVR6View::ShowSpeakerPositionControls()
 {
-    for (int k = 0; k < 18; ++k)
+    for (int k = 0; k < kPositionCount; ++k)
     {
         ControlAs<CBtnPng>(kPositionFirst + k)->hide();
         ControlAs<QWidget>(kDelayFieldFirst + k)->hide();
@@ -142,7 +142,7 @@ void CKVR6View::SelectChannel(int channel)
 {
     if (channel < 0 || channel >= kOutputChannels)
         return;
-    for (int k = 0; k < 18; ++k)
+    for (int k = 0; k < kPositionCount; ++k)
         ControlAs<CBtnPng>(kPositionFirst + k)->SetCheck(0);
     const int old = m_CurrentChannel;
     ControlAs<CXPButton>(kCurveFirst + old)->SetState(g_CurveVisible[old]);
@@ -245,7 +245,7 @@ void CKVR6View::ClearLinkSelection()
     for (int i = 0; i < kOutputChannels; ++i)
         if (i != m_CurrentChannel)
             ControlAs<CXPButton>(kSelectFirst + i)->SetState(0);
-    for (int id = 2247; id <= 2250; ++id)
+    for (int id = kCarLinkFirst; id <= kCarLinkLast; ++id)
         ControlAs<CXPButton>(id)->SetState(0);
     for (int id = kTypeFirst; id <= kTypeFirst + 7; ++id)
         ControlAs<QWidget>(id)->setEnabled(true);
@@ -278,7 +278,7 @@ void CKVR6View::ShowPositionDelays()
     for (int i = 0; i < kOutputChannels; ++i)
     {
         const int delay = ReadWord(g_ListenPositions + 12 * position + 2 * i);
-        ControlAs<CTransparentStatic>(8960 + i)->setText(FormatDelay(delay));
+        ControlAs<CTransparentStatic>(kPositionDelayLabelFirst + i)->setText(FormatDelay(delay));
     }
 }
 

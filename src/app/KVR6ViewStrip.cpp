@@ -39,7 +39,7 @@ void CKVR6View::OnSliderNotice(int id, bool released)
     {
         OnGainSlider(id - kGainSliderFirst);
         if (released)
-            ControlAs<CNumEdit>(id - 20)->setFocus(Qt::OtherFocusReason);
+            ControlAs<CNumEdit>(kGainEditFirst + (id - kGainSliderFirst))->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (id != kMasterSlider)

@@ -115,7 +115,7 @@ CDelayDlg* CDelayDlg::OpenFor(CViewServices* view)
     dialog->SetView(view);
     dialog->m_pData = view->GetModel();
     dialog->Create(view);
-    dialog->setGeometry(dialog->PlaceBelow(view->Control(kChannelButtonId)));
+    dialog->setGeometry(dialog->PlaceBelow(view->Control(CViewServices::kSelectFirst)));
     dialog->show();
     return dialog;
 }

@@ -70,9 +70,6 @@ public:
     // The top strip by which the window is dragged.
     static constexpr int kDragStripHeight = 30;
 
-    // The view's channel-select button CH1, below which the window opens.
-    static constexpr int kChannelButtonId = 6703;
-
     explicit CDelayDlg(QWidget* parent = nullptr);
 
     // Opens a window as the view's launcher does: a new window on the view's model with the view

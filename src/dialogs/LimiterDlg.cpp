@@ -71,7 +71,7 @@ CLimiterDlg* CLimiterDlg::OpenFor(CViewServices* view)
     dialog->SetChannel(g_CurrentChannel);
     dialog->Create(view);
     QRect place(QPoint(0, 0), QSize(dialog->GetWidth(), dialog->GetHeight()));
-    if (const QWidget* button = view->Control(kChannelButtonId))
+    if (const QWidget* button = view->Control(CViewServices::kSelectFirst))
     {
         const QPoint corner = button->mapToGlobal(QPoint(0, 0));
         place.moveTopLeft(

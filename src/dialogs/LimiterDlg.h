@@ -58,7 +58,6 @@ public:
     // The view keeps the pointer (at most one window), calls LoadMatrix when the mix levels change
     // elsewhere and deletes the window when it reports that it closed.
     static CLimiterDlg* OpenFor(CViewServices* view);
-    static constexpr int kChannelButtonId = 6703;
 
     // The view's current channel; nothing in the window depends on it.
     void SetChannel(int channel) { m_nChannel = channel; }

@@ -56,12 +56,97 @@ public:
     // The device link the operations below go through; null while the view has none.
     virtual CDeviceConnection* Connection() = 0;
 
+    // ---- The ids of the view's controls, as its template numbers them ---------------------------
+    // The view, its handlers and the dialogs name its controls by these; a range runs from its
+    // first id over the channels or places it serves.
+    enum ControlIds : int
+    {
+        // The top bar.
+        kConnect = 1413,
+        kMasterEdit = 2225,
+        kMasterSpin = 2226,
+        kMasterSlider = 2227,
+        kMasterOn = 2280,
+        kMenuButton = 2065,
+        kPresetPopup = 3415,
+        kMixWindow = 3418,
+        kSourceList = 2400,
+        kDataView = 8803,
+        kMinimise = 2282,
+        kClose = 2281,
+        // The channel strips, CH1 onwards (the template has twelve channels' worth of some).
+        kSelectFirst = 6703,
+        kMuteFirst = 6052,
+        kPolarityFirst = 1944,
+        kLinkFirst = 1952,
+        kTypeFirst = 3400,
+        kGainSliderFirst = 8650,
+        kGainEditFirst = 8630,
+        kGainSpinFirst = 8610,
+        // The three system words, fields, spins and faders after the eight channels' gains.
+        kSystemWordSliderFirst = 8658,
+        kSystemWordEditFirst = 8638,
+        kSystemWordSpinFirst = 8618,
+        // The response graph, its curve buttons and the output editor's tab frame.
+        kGraph = 1000,
+        kCurveFirst = 2103,
+        kOutputFrame = 1368,
+        // The crossover block.
+        kHpEdit = 5500,
+        kHpSpin = 5501,
+        kLpEdit = 5502,
+        kLpSpin = 5503,
+        kHpFamily = 5510,
+        kHpSlope = 5511,
+        kLpFamily = 5512,
+        kLpSlope = 5513,
+        // The car: speaker position buttons, their delay fields and spins, the delay window and
+        // units, the speaker layout picture.
+        kPositionFirst = 2700,
+        kDelayFieldFirst = 2580,
+        kDelaySpinFirst = 2610,
+        // The delay field after which Tab goes on to the output editor.
+        kLastDelayFieldInTabOrder = kDelayFieldFirst + 5,
+        kDelayWindow = 7146,
+        kDelayUnitMs = 2285,
+        kDelayUnitInch = 2286,
+        kDelayUnitCm = 2287,
+        kUnitIndicatorFirst = 2307,
+        kSpeakerLayout = 3417,
+        // The equaliser buttons.
+        kResetEq = 2331,
+        kAllBypass = 2388,
+        kEqMode = 2306,
+        // Hidden controls that the view still keeps up to date.
+        kPresetNameField = 1002,
+        kTitleLabel = 2284,
+        kProgressBar = 1414,
+        kTransferBar = 2397,
+        kLevelLamp = 2399,
+        kLevelList = 3416,
+        kDelayUnitList = 2064,
+        kListenPositionFirst = 2066,
+        kPositionDelayLabelFirst = 8960,
+        // The pair and whole-car link buttons.
+        kCarLinkFirst = 2247,
+        kCarLinkLast = 2250,
+        kRoutingFirst = 7001,
+        // Hidden buttons with handlers of their own.
+        kLockButton = 7145,
+        kProgramButton = 8801,
+        kSystemButton = 8802,
+        kVersionButton = 8804,
+        kSourcePopup = 8805,
+    };
+    // The speaker positions of the car, each with its button and its delay field.
+    static constexpr int kPositionCount = 18;
+
     // ---- Controls of the view that the dialogs reach (null when the view has none) -------------
-    virtual CFStatic* Graph() = 0;                 // response graph 1000
-    virtual CBitButton* AllBypassButton() = 0;     // all-bands bypass 2388
-    virtual CXPButton* EqModeButton() = 0;         // equaliser mode 2306
-    virtual CEnTabCtrl* OutputFrame() = 0;         // tab frame 1368, the output editor's parent
-    virtual CGradientProgressCtrl* Progress() = 0; // m_Progress, bar 1414
+    virtual CFStatic* Graph() = 0;                 // kGraph
+    virtual CBitButton* AllBypassButton() = 0;     // kAllBypass
+    virtual CXPButton* EqModeButton() = 0;         // kEqMode
+    virtual CEnTabCtrl* OutputFrame() = 0;         // kOutputFrame, the output editor's parent
+    virtual CGradientProgressCtrl* Progress() = 0; // kProgressBar
     // Any control of the view by its id (placement of the modeless windows); null when none.
     virtual QWidget* Control(int id) = 0;
 

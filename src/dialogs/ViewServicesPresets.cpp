@@ -19,8 +19,6 @@
 
 namespace
 {
-constexpr int kMenuButtonId = 2065;
-constexpr int kSourcePopupButtonId = 8805;
 constexpr int kPresetRecallChinese = 32771;
 constexpr int kPresetStoreChinese = 32772;
 constexpr int kPresetRecallEnglish = 32827;
@@ -70,7 +68,7 @@ void CViewServices::OnPresetPopup()
                                     MenuEntry::Item(kPresetStoreChinese, QStringLiteral("音效保存"))}
            : std::vector<MenuEntry>{MenuEntry::Item(kPresetRecallEnglish, QStringLiteral("Open")),
                                     MenuEntry::Item(kPresetStoreEnglish, QStringLiteral("Save"))};
-    const QWidget* menuButton = Control(kMenuButtonId);
+    const QWidget* menuButton = Control(kMenuButton);
     const QPoint position = menuButton != nullptr
                                 ? menuButton->mapToGlobal(QPoint(0, menuButton->height())) + kPresetMenuOffset
                                 : QCursor::pos();
@@ -111,7 +109,7 @@ void CViewServices::OnSourcePopupButton()
     m_pSourceChangeDlg = popup;
     popup->SetView(this);
     popup->OnInitDialog();
-    const QWidget* button = Control(kSourcePopupButtonId);
+    const QWidget* button = Control(kSourcePopup);
     const QPoint position = button != nullptr
                                 ? button->mapToGlobal(QPoint(0, button->height() + kSourcePopupGap))
                                 : mapToGlobal(QPoint(0, 0));

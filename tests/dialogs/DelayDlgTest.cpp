@@ -564,7 +564,7 @@ TEST_F(DelayDlgTest, OpensBelowTheChannelButtonAndEachOpeningStartsUnlinked)
 {
     view.setGeometry(100, 50, 1284, 669);
     auto* channelButton = new QWidget(&view);
-    SetControlId(channelButton, CDelayDlg::kChannelButtonId);
+    SetControlId(channelButton, CViewServices::kSelectFirst);
     channelButton->setGeometry(300, 40, 60, 24);
 
     QPointer<CDelayDlg> first = CDelayDlg::OpenFor(&view);
