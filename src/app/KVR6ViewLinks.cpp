@@ -13,6 +13,7 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "NumEdit.h"
+#include "ScreenPlacement.h"
 #include "XPButton.h"
 
 #include <QDialog>
@@ -51,8 +52,10 @@ void CKVR6View::ShowLinkPopup(int channel)
     auto* popup = new ChLinkDialog(this);
     m_pLinkPopup = popup;
     popup->SetNotifyWnd(this);
-    const QRect button = ScreenRect(kLinkFirst + channel);
-    popup->setGeometry(button.left(), button.top() + button.height(), popup->GetWidth(), popup->GetHeight());
+    const QWidget* button = Control(kLinkFirst + channel);
+    popup->setGeometry(ScreenPlacement::BelowOrAbove(ScreenRect(kLinkFirst + channel), 0,
+                                                     QSize(popup->GetWidth(), popup->GetHeight()),
+                                                     ScreenPlacement::AvailableArea(button)));
     popup->show();
 }
 

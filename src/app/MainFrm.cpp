@@ -3,6 +3,7 @@
 #include "ChildFrm.h"
 #include "DataDefine.h"
 #include "KVR6View.h"
+#include "ScreenPlacement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -37,16 +38,7 @@ void CMainFrame::OnCreate()
 
 QPoint CMainFrame::CentredPosition(const QRect& area, const QSize& size)
 {
-    const auto place = [](int start, int length, int extent)
-    {
-        int position = start + (length - extent) / 2;
-        if (position < start)
-            position = start;
-        else if (position + extent > start + length)
-            position = start + length - extent;
-        return position;
-    };
-    return {place(area.left(), area.width(), size.width()), place(area.top(), area.height(), size.height())};
+    return ScreenPlacement::CentredOver(area, size, area).topLeft();
 }
 
 QRect CMainFrame::RegionRect() const

@@ -16,6 +16,7 @@
 #include "ParameterRanges.h"
 #include "PostUserMessage.h"
 #include "ProgramFont.h"
+#include "ScreenPlacement.h"
 #include "UserMessageEvent.h"
 #include "UserMessages.h"
 #include "ViewServices.h"
@@ -122,11 +123,12 @@ CDelayDlg* CDelayDlg::OpenFor(CViewServices* view)
 
 QRect CDelayDlg::PlaceBelow(const QWidget* channelButton) const
 {
+    const QSize size(GetWidth(), GetHeight());
     if (channelButton == nullptr)
-        return {QPoint(0, 0), QSize(GetWidth(), GetHeight())};
+        return ScreenPlacement::OnScreenOf(QRect(QPoint(0, 0), size), nullptr);
     const QPoint topLeft = channelButton->mapToGlobal(QPoint(0, 0));
-    return {QPoint(topLeft.x() - kPlacementLeft, topLeft.y() + channelButton->height()),
-            QSize(GetWidth(), GetHeight())};
+    const QRect wanted(QPoint(topLeft.x() - kPlacementLeft, topLeft.y() + channelButton->height()), size);
+    return ScreenPlacement::OnScreenOf(wanted, channelButton);
 }
 
 // ---- Set-up -------------------------------------------------------------------------------------

@@ -78,7 +78,8 @@ public:
     static CDelayDlg* OpenFor(CViewServices* view);
 
     // Where the view puts the window: the top-left corner 80 pixels left of the channel button's
-    // left edge and at its bottom edge, in screen coordinates, with the window's size.
+    // left edge and at its bottom edge, in screen coordinates, with the window's size, as far as
+    // the window then lies wholly on the button's screen; moved the least way onto it otherwise.
     QRect PlaceBelow(const QWidget* channelButton) const;
 
     // Enables the unit columns for the mode and shows every channel's values again.

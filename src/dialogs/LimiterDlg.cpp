@@ -13,6 +13,7 @@
 #include "NumSpin.h"
 #include "ParameterRanges.h"
 #include "ProgramFont.h"
+#include "ScreenPlacement.h"
 #include "UserMessageEvent.h"
 #include "UserMessages.h"
 #include "ViewServices.h"
@@ -70,15 +71,17 @@ CLimiterDlg* CLimiterDlg::OpenFor(CViewServices* view)
     dialog->m_pData = view->GetModel();
     dialog->SetChannel(g_CurrentChannel);
     dialog->Create(view);
-    QRect place(QPoint(0, 0), QSize(dialog->GetWidth(), dialog->GetHeight()));
+    const QSize size(dialog->GetWidth(), dialog->GetHeight());
+    QRect place;
     if (const QWidget* button = view->Control(CViewServices::kSelectFirst))
     {
         const QPoint corner = button->mapToGlobal(QPoint(0, 0));
-        place.moveTopLeft(
-            QPoint(corner.x() + kPlacementRight, corner.y() + button->height() + kPlacementBelow));
+        const QPoint wanted(corner.x() + kPlacementRight, corner.y() + button->height() + kPlacementBelow);
+        place = ScreenPlacement::OnScreenOf(QRect(wanted, size), button);
     }
     else
-        place.moveCenter(view->window()->geometry().center());
+        place = ScreenPlacement::CentredOver(view->window()->geometry(), size,
+                                             ScreenPlacement::AvailableArea(view));
     dialog->setGeometry(place);
     dialog->show();
     return dialog;

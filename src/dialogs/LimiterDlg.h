@@ -54,7 +54,8 @@ public:
 
     // Opens a window as the view's launcher does: a new window on the view's model for the current
     // channel, with the view as parent, 120 pixels right of the CH1 select button's left edge and
-    // 25 below its bottom edge (centred over the view's window when it has no such button), shown.
+    // 25 below its bottom edge (centred over the view's window when it has no such button), as far
+    // as it then lies wholly on that screen (moved the least way onto it otherwise), shown.
     // The view keeps the pointer (at most one window), calls LoadMatrix when the mix levels change
     // elsewhere and deletes the window when it reports that it closed.
     static CLimiterDlg* OpenFor(CViewServices* view);

@@ -10,6 +10,7 @@
 #include "PresetSlotTargets.h"
 #include "PresetSlots.h"
 #include "ProgramFont.h"
+#include "ScreenPlacement.h"
 #include "SxGroupBox.h"
 #include "ViewServices.h"
 
@@ -175,7 +176,7 @@ void CProgramDlg::OnInitDialog()
     RefreshPresetList();
     setWindowTitle(Text("Store", "存储"));
     g_ProgramDlg = this;
-    setGeometry(QRect(kWindowPosition, kWindowSize));
+    setGeometry(ScreenPlacement::OnScreenOf(QRect(kWindowPosition, kWindowSize), parentWidget()));
 }
 
 void CProgramDlg::InitControls()

@@ -9,6 +9,7 @@
 #include "PresetSlotTargets.h"
 #include "PresetSlots.h"
 #include "ProgramDlg.h"
+#include "ScreenPlacement.h"
 #include "SourceChangeDlg.h"
 #include "SourceLoadDlg.h"
 #include "SourceSaveDlg.h"
@@ -110,10 +111,12 @@ void CViewServices::OnSourcePopupButton()
     popup->SetView(this);
     popup->OnInitDialog();
     const QWidget* button = Control(kSourcePopup);
-    const QPoint position = button != nullptr
-                                ? button->mapToGlobal(QPoint(0, button->height() + kSourcePopupGap))
-                                : mapToGlobal(QPoint(0, 0));
-    popup->setGeometry(QRect(position, QSize(popup->GetWidth(), popup->GetHeight())));
+    const QSize size(popup->GetWidth(), popup->GetHeight());
+    popup->setGeometry(
+        button != nullptr
+            ? ScreenPlacement::BelowOrAbove(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()),
+                                            kSourcePopupGap, size, ScreenPlacement::AvailableArea(button))
+            : ScreenPlacement::OnScreenOf(QRect(mapToGlobal(QPoint(0, 0)), size), this));
     popup->show();
     popup->raise();
     popup->activateWindow();

@@ -7,6 +7,7 @@
 #include "DropWnd.h"
 #include "PostUserMessage.h"
 #include "ProgramFont.h"
+#include "ScreenPlacement.h"
 #include "UserMessageEvent.h"
 #include "UserMessages.h"
 
@@ -14,7 +15,6 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QWheelEvent>
 
 CComBoxBtn::CComBoxBtn(int controlId, QWidget* parent)
@@ -166,10 +166,8 @@ void CComBoxBtn::ShowList()
     if (m_Popup == nullptr)
         return;
     const QRect button(mapToGlobal(QPoint(0, 0)), size());
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect workArea = screen != nullptr ? screen->availableGeometry() : QRect();
     m_PopupRect = DropListRules::PopupRect(button, m_PopupWidth, List()->GetCount(), List()->GetItemHeight(),
-                                           kMaxPopupHeight, workArea);
+                                           kMaxPopupHeight, ScreenPlacement::AvailableArea(this));
     m_Popup->ShowAt(m_PopupRect);
 }
 

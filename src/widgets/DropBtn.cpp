@@ -6,6 +6,7 @@
 #include "DropWnd.h"
 #include "PostUserMessage.h"
 #include "ProgramFont.h"
+#include "ScreenPlacement.h"
 #include "UserMessageEvent.h"
 #include "UserMessages.h"
 
@@ -143,8 +144,8 @@ void CDropBtn::ShowList()
     if (m_Popup == nullptr)
         return;
     const QRect button(mapToGlobal(QPoint(0, 0)), size());
-    m_PopupRect = DropListRules::PopupRectBelow(button, m_PopupWidth, List()->GetCount(),
-                                                List()->GetItemHeight(), kMaxPopupHeight);
+    m_PopupRect = DropListRules::PopupRect(button, m_PopupWidth, List()->GetCount(), List()->GetItemHeight(),
+                                           kMaxPopupHeight, ScreenPlacement::AvailableArea(this));
     m_Popup->ShowAt(m_PopupRect);
 }
 

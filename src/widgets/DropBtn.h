@@ -2,9 +2,10 @@
 
 // A drop-down list button that paints itself: a black frame around a light fill (a second fill
 // while the pointer is over it), the chosen entry left-aligned and a filled triangle at the right,
-// both in the arrow colour. A click opens the same popup list as CComBoxBtn, always below the
-// button; a pick shows the entry and posts UM_LIST_SELECT (notify id, index) to the button's
-// parent. There is no wheel stepping and no picture.
+// both in the arrow colour. A click opens the same popup list as CComBoxBtn, placed as its popup
+// is: below the button, above it where the screen ends; a pick shows the entry and posts
+// UM_LIST_SELECT (notify id, index) to the button's parent. There is no wheel stepping and no
+// picture.
 
 #include <QAbstractButton>
 #include <QColor>

@@ -1,5 +1,7 @@
 #include "DropListRules.h"
 
+#include "ScreenPlacement.h"
+
 #include <algorithm>
 
 namespace
@@ -29,10 +31,10 @@ QRect DropListRules::PopupRect(const QRect& button, int popupWidth, int entryCou
 {
     const QRect popup = PopupRectBelow(button, popupWidth, entryCount, rowHeight, maxHeight);
     const int workBottom = workArea.y() + workArea.height();
-    if (popup.y() + popup.height() <= workBottom)
-        return popup;
+    if (workArea.isEmpty() || popup.y() + popup.height() <= workBottom)
+        return ScreenPlacement::Inside(popup, workArea);
     const int height = PopupHeight(entryCount, rowHeight, maxHeight);
-    return QRect(button.x(), button.y() - height, popupWidth, height);
+    return ScreenPlacement::Inside(QRect(button.x(), button.y() - height, popupWidth, height), workArea);
 }
 
 DropListRules::WheelResult DropListRules::Wheel(int accumulator, int delta, int count, int current)

@@ -14,10 +14,11 @@ public:
 
     // Where the popup goes for a button whose client area is button (screen coordinates): below
     // it, overlapping its bottom edge by one pixel, as tall as its rows up to maxHeight; above it
-    // when it would reach below the work area. Nothing is checked sideways or at the top.
+    // when it would reach below the work area. Wherever it goes it is kept wholly inside the work
+    // area (ScreenPlacement), sideways and at the top too.
     static QRect PopupRect(const QRect& button, int popupWidth, int entryCount, int rowHeight, int maxHeight,
                            const QRect& workArea);
-    // The same placement always below the button, whatever the screen.
+    // The placement below the button, before the work area is looked at.
     static QRect PopupRectBelow(const QRect& button, int popupWidth, int entryCount, int rowHeight,
                                 int maxHeight);
 

@@ -1,68 +1,104 @@
 #include "MessageBoxPort.h"
 
+#include "ScreenPlacement.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QShowEvent>
 
 namespace
 {
+// A message box that opens centred over its parent's window and wholly on that window's screen.
+class PlacedMessageBox : public QMessageBox
+{
+public:
+    explicit PlacedMessageBox(const MessageBoxPort::Request& request) : QMessageBox(request.parent)
+    {
+        setText(request.text);
+        setWindowTitle(request.caption.isEmpty() ? QApplication::applicationName() : request.caption);
+        setIcon(IconOf(request.icon));
+        setStandardButtons(ButtonsOf(request.buttons));
+    }
+
+    // What the box's answer means to the caller.
+    int Result(MessageBoxPort::Buttons buttons) const
+    {
+        switch (standardButton(clickedButton()))
+        {
+        case QMessageBox::Ok:
+            return MessageBoxPort::IdOk;
+        case QMessageBox::Yes:
+            return MessageBoxPort::IdYes;
+        case QMessageBox::No:
+            return MessageBoxPort::IdNo;
+        case QMessageBox::Cancel:
+            return MessageBoxPort::IdCancel;
+        default:
+            break;
+        }
+        // Closed without a button.
+        if (buttons == MessageBoxPort::Ok)
+            return MessageBoxPort::IdOk;
+        return buttons == MessageBoxPort::YesNo ? MessageBoxPort::IdNo : MessageBoxPort::IdCancel;
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // The box takes its size here; the system's own showing again (a restore) keeps its place.
+        QMessageBox::showEvent(event);
+        if (event->spontaneous())
+            return;
+        const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+        const QRect area = ScreenPlacement::AvailableArea(owner);
+        const QRect over = owner != nullptr ? owner->frameGeometry() : area;
+        move(ScreenPlacement::CentredOver(over, frameGeometry().size(), area).topLeft());
+    }
+
+private:
+    static QMessageBox::Icon IconOf(MessageBoxPort::Icon icon)
+    {
+        switch (icon)
+        {
+        case MessageBoxPort::Information:
+            return QMessageBox::Information;
+        case MessageBoxPort::Warning:
+            return QMessageBox::Warning;
+        case MessageBoxPort::Question:
+            return QMessageBox::Question;
+        case MessageBoxPort::Critical:
+            return QMessageBox::Critical;
+        case MessageBoxPort::NoIcon:
+            break;
+        }
+        return QMessageBox::NoIcon;
+    }
+
+    static QMessageBox::StandardButtons ButtonsOf(MessageBoxPort::Buttons buttons)
+    {
+        switch (buttons)
+        {
+        case MessageBoxPort::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageBoxPort::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageBoxPort::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageBoxPort::Ok:
+            break;
+        }
+        return QMessageBox::Ok;
+    }
+};
+
 class QtMessageBoxPort : public MessageBoxPort
 {
 public:
     int Show(const Request& request) override
     {
-        QMessageBox box(request.parent);
-        box.setText(request.text);
-        box.setWindowTitle(request.caption.isEmpty() ? QApplication::applicationName() : request.caption);
-        switch (request.icon)
-        {
-        case Information:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case Warning:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case Critical:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case NoIcon:
-            break;
-        }
-        switch (request.buttons)
-        {
-        case Ok:
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case OkCancel:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            break;
-        case YesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            break;
-        case YesNoCancel:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            break;
-        }
+        PlacedMessageBox box(request);
         box.exec();
-        switch (box.standardButton(box.clickedButton()))
-        {
-        case QMessageBox::Ok:
-            return IdOk;
-        case QMessageBox::Yes:
-            return IdYes;
-        case QMessageBox::No:
-            return IdNo;
-        case QMessageBox::Cancel:
-            return IdCancel;
-        default:
-            break;
-        }
-        // Closed without a button.
-        if (request.buttons == Ok)
-            return IdOk;
-        return request.buttons == YesNo ? IdNo : IdCancel;
+        return box.Result(request.buttons);
     }
 };
 

@@ -3,7 +3,8 @@
 // The one way the program shows a message box. The program answers with QMessageBox; tests install
 // a port of their own that records the text and picks the button, so no box ever waits for a
 // person there. Results keep the numbers callers compare with (IDOK 1, IDCANCEL 2, IDYES 6,
-// IDNO 7).
+// IDNO 7). Every box opens centred over its parent's window, wholly on that screen
+// (ScreenPlacement).
 
 #include <QString>
 

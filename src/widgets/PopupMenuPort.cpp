@@ -1,5 +1,7 @@
 #include "PopupMenuPort.h"
 
+#include "ScreenPlacement.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -36,7 +38,10 @@ public:
     {
         QMenu menu(parent);
         Fill(menu, entries);
-        const QAction* picked = menu.exec(globalPos);
+        const QRect place =
+            ScreenPlacement::BelowOrAbove(QRect(globalPos, QSize(0, 0)), 0, menu.sizeHint(),
+                                          ScreenPlacement::AvailableAreaAt(globalPos, parent));
+        const QAction* picked = menu.exec(place.topLeft());
         return picked != nullptr ? picked->data().toInt() : 0;
     }
 };

@@ -2,8 +2,9 @@
 
 // The one way the program runs a popup menu. A menu is a plain description (entries with their
 // command ids, texts, check marks and submenus); the program runs it as a QMenu at a screen
-// position, tests install a port that picks an entry by command id, so no menu ever waits for a
-// person there.
+// position (down from it, or up from it where the screen ends, and always wholly on the screen:
+// ScreenPlacement), tests install a port that picks an entry by command id, so no menu ever waits
+// for a person there.
 
 #include <QPoint>
 #include <QString>

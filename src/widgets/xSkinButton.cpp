@@ -4,6 +4,7 @@
 #include "ControlId.h"
 #include "PostUserMessage.h"
 #include "ProgramFont.h"
+#include "ScreenPlacement.h"
 #include "UserMessageEvent.h"
 #include "UserMessages.h"
 
@@ -168,7 +169,9 @@ void CxSkinButton::ShowToolTip()
     if (m_ToolTip == nullptr || m_ToolTip->text().isEmpty() || !isVisible())
         return;
     m_ToolTip->adjustSize();
-    m_ToolTip->move(m_ToolTipPointer + QPoint(0, kToolTipBelowPointer));
+    m_ToolTip->move(ScreenPlacement::BelowOrAbove(QRect(m_ToolTipPointer, QSize(0, 0)), kToolTipBelowPointer,
+                                                  m_ToolTip->size(), ScreenPlacement::AvailableArea(this))
+                        .topLeft());
     m_ToolTip->show();
 }
 

@@ -16,11 +16,13 @@
 #include "NameField.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "ScreenPlacement.h"
 #include "TransparentStatic.h"
 #include "XPButton.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 #include "PostUserMessage.h"
@@ -546,8 +548,10 @@ TEST_F(MainWindowTest, TheMixWindowOpensOnceBesideCh1AndAgainAfterItClosed)
     QPointer<CLimiterDlg> first = view->MixWindow();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->geometry().topLeft(), QPoint(corner.x() + 120, corner.y() + ch1->height() + 25));
-    EXPECT_EQ(first->size(), QSize(first->GetWidth(), first->GetHeight()));
+    // 120 right of CH1 and 25 below it, as far as the window then lies on the test's screen.
+    const QRect wanted(QPoint(corner.x() + 120, corner.y() + ch1->height() + 25),
+                       QSize(first->GetWidth(), first->GetHeight()));
+    EXPECT_EQ(first->geometry(), ScreenPlacement::Inside(wanted, ch1->screen()->availableGeometry()));
     QTest::mouseClick(At<QWidget>(3418), Qt::LeftButton);
     EXPECT_EQ(view->MixWindow(), first.data()) << "a second press opens nothing";
 
@@ -566,7 +570,10 @@ TEST_F(MainWindowTest, TheDelayWindowOpensBelowCh1AndTellsTheViewOfItsChanges)
     QTest::mouseClick(At<QWidget>(7146), Qt::LeftButton);
     QPointer<CDelayDlg> window = view->DelayWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->geometry().topLeft(), QPoint(corner.x() - 80, corner.y() + ch1->height()));
+    // 80 left of CH1 and at its bottom edge, as far as the window then lies on the test's screen.
+    const QRect wanted(QPoint(corner.x() - 80, corner.y() + ch1->height()),
+                       QSize(window->GetWidth(), window->GetHeight()));
+    EXPECT_EQ(window->geometry(), ScreenPlacement::Inside(wanted, ch1->screen()->availableGeometry()));
     QTest::mouseClick(At<QWidget>(7146), Qt::LeftButton);
     EXPECT_EQ(view->DelayWindow(), window.data());
 

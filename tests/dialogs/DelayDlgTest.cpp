@@ -13,10 +13,12 @@
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "PostUserMessage.h"
+#include "ScreenPlacement.h"
 #include "ScriptedPorts.h"
 #include "UserMessages.h"
 
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <array>
@@ -570,7 +572,9 @@ TEST_F(DelayDlgTest, OpensBelowTheChannelButtonAndEachOpeningStartsUnlinked)
     QPointer<CDelayDlg> first = CDelayDlg::OpenFor(&view);
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->geometry(), QRect(100 + 300 - 80, 50 + 40 + 24, 938, 512));
+    // 80 left of the button and at its bottom edge, as far as the window then lies on the screen.
+    const QRect wanted(100 + 300 - 80, 50 + 40 + 24, 938, 512);
+    EXPECT_EQ(first->geometry(), ScreenPlacement::Inside(wanted, view.screen()->availableGeometry()));
     EXPECT_EQ(first->GetWidth(), 938);
     EXPECT_EQ(first->GetHeight(), 512);
     first->OnLinkButton(CDelayDlg::kLinkButtonId + 7);

@@ -10,10 +10,12 @@
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "PostUserMessage.h"
+#include "ScreenPlacement.h"
 #include "SimFrame.h"
 #include "UserMessages.h"
 
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <array>
@@ -354,7 +356,9 @@ TEST_F(LimiterDlgTest, CloseTellsTheViewAndEveryCellStandsInsideTheWindow)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->GetChannel(), 3);
     EXPECT_EQ(window->size(), QSize(688, 452));
-    EXPECT_EQ(window->geometry().center(), QRect(0, 0, 1284, 669).center());
+    // Centred over the view, as far as the window then lies on the screen.
+    EXPECT_EQ(window->geometry(), ScreenPlacement::CentredOver(QRect(0, 0, 1284, 669), window->size(),
+                                                               view.screen()->availableGeometry()));
     for (int k = 0; k < CLimiterDlg::kCells; ++k)
     {
         EXPECT_TRUE(window->rect().contains(ById<CNumEdit>(window, CLimiterDlg::kFieldId + k)->geometry()))

@@ -9,9 +9,12 @@
 #include "KTV_OutData.h"
 #include "NameField.h"
 #include "ProgramDlg.h"
+#include "ScreenPlacement.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -76,7 +79,10 @@ TEST_F(ProgramDlgTest, OpeningListsThePresetsAndEnablesTheDeviceControlsOnlyOnce
         auto offline = Open(view);
         EXPECT_EQ(g_ProgramDlg, offline.get());
         EXPECT_EQ(offline->windowTitle(), language ? QStringLiteral("存储") : QStringLiteral("Store"));
-        EXPECT_EQ(offline->geometry(), QRect(500, 400, 505, 348));
+        // At 500,400, as far as the window then lies on the screen.
+        EXPECT_EQ(offline->geometry(),
+                  ScreenPlacement::Inside(QRect(500, 400, 505, 348),
+                                          QGuiApplication::primaryScreen()->availableGeometry()));
         for (int id : {CProgramDlg::kStoreId, CProgramDlg::kRecallId, CProgramDlg::kDeleteId})
             EXPECT_FALSE(offline->Button(id)->isEnabled()) << id;
         EXPECT_FALSE(offline->NameEdit()->isEnabled());

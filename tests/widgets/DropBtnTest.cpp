@@ -210,12 +210,12 @@ struct PlacementCase
     int rowsTall; // -1: the maximum height
 };
 
-TEST_F(DropBtnTest, PopupGoesBelowUpToTheMaximumHeight)
+TEST_F(DropBtnTest, PopupGoesBelowUpToTheMaximumHeightAndAboveWhereTheScreenEnds)
 {
     const PlacementCase cases[] = {
         {"three rows", 3, false, 3},
         {"twenty rows stop at 100 pixels", 20, false, -1},
-        {"no work-area test at the bottom of the screen", 3, true, 3},
+        {"above the button at the bottom of the screen", 3, true, 3},
         {"an empty list takes the full height", 0, false, -1},
     };
     for (const PlacementCase& c : cases)
@@ -235,8 +235,10 @@ TEST_F(DropBtnTest, PopupGoesBelowUpToTheMaximumHeight)
         const int tall = c.rowsTall < 0 ? 100 : c.rowsTall * row;
         placed->ShowList();
         const QRect global(placed->mapToGlobal(QPoint(0, 0)), placed->size());
-        // One pixel over the button's bottom row, then the rows.
-        const QRect expected(global.left(), global.bottom(), kButtonSize.width(), tall + 1);
+        // One pixel over the button's bottom row, then the rows; above, the rows end at its top.
+        const QRect expected = c.atScreenBottom
+                                   ? QRect(global.left(), global.top() - tall, kButtonSize.width(), tall)
+                                   : QRect(global.left(), global.bottom(), kButtonSize.width(), tall + 1);
         EXPECT_EQ(placed->Popup()->geometry(), expected) << c.name;
         EXPECT_EQ(placed->PopupRect(), expected) << c.name;
         placed->Popup()->hide();

@@ -26,7 +26,7 @@ struct PlacementCase
     QRect expected;
 };
 
-// Work area 0,0 800x560; rows 14 px; popup 100 wide; at most 130 tall.
+// Work area 0,0 800x550; rows 14 px; popup 100 wide; at most 130 tall.
 const PlacementCase kPlacements[] = {
     {"three rows below", QRect(10, 100, 100, 20), 3, QRect(10, 119, 100, 43)},
     {"no entries take the full height", QRect(10, 100, 100, 20), 0, QRect(10, 119, 100, 131)},
@@ -35,7 +35,9 @@ const PlacementCase kPlacements[] = {
     {"ending on the work area's last row stays below", QRect(10, 400, 100, 20), 10, QRect(10, 419, 100, 131)},
     {"one row past it goes above", QRect(10, 401, 100, 20), 10, QRect(10, 271, 100, 130)},
     {"short list above", QRect(30, 530, 100, 20), 2, QRect(30, 502, 100, 28)},
-    {"no sideways correction", QRect(760, 100, 100, 20), 2, QRect(760, 119, 100, 29)},
+    {"pushed back from the right edge", QRect(760, 100, 100, 20), 2, QRect(700, 119, 100, 29)},
+    {"pushed back from the left edge", QRect(-30, 100, 100, 20), 2, QRect(0, 119, 100, 29)},
+    {"above but no room there: down to the top edge", QRect(10, 60, 100, 500), 9, QRect(10, 0, 100, 126)},
 };
 
 TEST(DropListRulesTest, PopupRectangles)

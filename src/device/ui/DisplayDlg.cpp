@@ -6,6 +6,7 @@
 #include "DialogUnits.h"
 #include "MyProgressCtrl.h"
 #include "PresetSlotTargets.h"
+#include "ScreenPlacement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -52,7 +53,7 @@ void CDisplayDlg::CentreOverOwner()
     if (!m_Owner)
         return;
     const QRect owner(m_Owner->mapToGlobal(QPoint(0, 0)), m_Owner->size());
-    move(owner.center() - QPoint(width() / 2, height() / 2));
+    move(ScreenPlacement::CentredOver(owner, size(), ScreenPlacement::AvailableArea(m_Owner)).topLeft());
 }
 
 void CDisplayDlg::Disable(QWidget* window)
