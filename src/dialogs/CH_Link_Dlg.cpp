@@ -20,10 +20,24 @@ constexpr int kTicked = 561;
 const QColor kWhite(255, 255, 255);
 const QColor kNoteRed(255, 0, 25);
 
+// The template is laid out in Arial 10, its own font: its places convert in that font's units.
+constexpr DialogUnits::BaseUnits kUnits = DialogUnits::kArial10;
+
+// The reference channels' names stand right of their check boxes (18 pixels and a gap), as wide
+// as the narrowest space to the next box allows.
+constexpr int kChannelNameOffset = 22;
+constexpr int kChannelNameWidth = 32;
+constexpr int kChannelNameHeight = 18;
+// Option texts are one line; the notes break into two.
+constexpr int kOptionTextHeight = 22;
+constexpr int kNoteHeight = 42;
+
 struct LabelPlace
 {
     int id;
-    QRect rect; // pixels, from the template's places
+    int x, y;   // dialog units
+    int width;  // dialog units
+    int height; // pixels, from the text's font
 };
 
 QString Ch(int channel)
@@ -34,14 +48,14 @@ QString Ch(int channel)
 
 CCH_Link_Dlg::CCH_Link_Dlg(QWidget* parent) : CInitOnShow(parent)
 {
-    setFixedSize(DialogUnits::Size(371, 165));
+    setFixedSize(DialogUnits::Size(371, 165, kUnits));
     SetKeyRule(KeyRule::Default);
     setWindowTitle(QStringLiteral("Link"));
 
     auto addButton = [this](int id, int x, int y)
     {
         auto* button = new CBitButton(id, this);
-        button->move(DialogUnits::Point(x, y));
+        button->move(DialogUnits::Point(x, y, kUnits));
         m_Buttons.push_back(button);
         return button;
     };
@@ -58,19 +72,17 @@ CCH_Link_Dlg::CCH_Link_Dlg(QWidget* parent) : CInitOnShow(parent)
     // Labels keep the template's places. The option texts run on to the frame's right edge (the
     // template's widths cut the longer ones short); the two notes break into lines.
     const LabelPlace labels[] = {
-        {2600, QRect(DialogUnits::Point(24, 26), QSize(DialogUnits::X(330), 22))},
-        {2594, QRect(DialogUnits::Point(23, 62), QSize(DialogUnits::X(330), 22))},
-        {2595, QRect(DialogUnits::Point(24, 88), QSize(DialogUnits::X(330), 22))},
-        {2601, QRect(DialogUnits::Point(198, 17), QSize(DialogUnits::X(160), 22))},
-        {2603, QRect(DialogUnits::Point(185, 83), QSize(DialogUnits::X(160), 22))},
-        {kCopyNoteId, QRect(DialogUnits::Point(27, 38), QSize(DialogUnits::X(322), 42))},
-        {kLevelNoteId, QRect(DialogUnits::Point(23, 74), QSize(DialogUnits::X(242), 42))},
+        {2600, 24, 26, 330, kOptionTextHeight},   {2594, 23, 62, 330, kOptionTextHeight},
+        {2595, 24, 88, 330, kOptionTextHeight},   {2601, 198, 17, 160, kOptionTextHeight},
+        {2603, 185, 83, 160, kOptionTextHeight},  {kCopyNoteId, 27, 38, 322, kNoteHeight},
+        {kLevelNoteId, 23, 74, 242, kNoteHeight},
     };
     for (const LabelPlace& place : labels)
     {
         auto* label = new CFontStatic(this);
         SetControlId(label, place.id);
-        label->setGeometry(place.rect);
+        label->setGeometry(QRect(DialogUnits::Point(place.x, place.y, kUnits),
+                                 QSize(DialogUnits::X(place.width, kUnits), place.height)));
         m_Labels.push_back(label);
     }
     Label(2595)->setVisible(false);
@@ -80,7 +92,8 @@ CCH_Link_Dlg::CCH_Link_Dlg(QWidget* parent) : CInitOnShow(parent)
     {
         auto* label = new CFontStatic(this);
         SetControlId(label, 2604 + c);
-        label->setGeometry(DialogUnits::X(referenceX[c]) + 22, DialogUnits::Y(132), 40, 18);
+        label->setGeometry(DialogUnits::X(referenceX[c], kUnits) + kChannelNameOffset,
+                           DialogUnits::Y(132, kUnits), kChannelNameWidth, kChannelNameHeight);
         label->SetText(Ch(c));
         m_Labels.push_back(label);
     }

@@ -19,8 +19,8 @@
 namespace
 {
 
-// The template is laid out in Arial 10 (7 x 16 pixel cells).
-constexpr DialogUnits::BaseUnits kUnits{1.75, 2.0};
+// The template is laid out in Arial 10.
+constexpr DialogUnits::BaseUnits kUnits = DialogUnits::kArial10;
 constexpr int kTemplateWidth = 171;
 constexpr int kTemplateHeight = 68;
 constexpr int kFontPoints = 100;

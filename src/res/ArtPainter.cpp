@@ -605,45 +605,29 @@ void DrawLabelledPanel(QPainter& painter, const QRectF& area, const ArtEntry& en
 
     const QFont font = LetteringFont(chinese, 12, 400);
     painter.setFont(font);
-    const QStringList items = Lettering(entry, chinese).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    for (QString item : items)
+    for (const ArtPainter::PanelItem& item : ArtPainter::PanelItems(entry, chinese))
     {
-        QChar flag;
-        if (item.startsWith(QLatin1Char('<')) || item.startsWith(QLatin1Char('>')) ||
-            item.startsWith(QLatin1Char('#')))
+        if (item.kind == ArtPainter::PanelItem::Frame)
         {
-            flag = item.front();
-            item.remove(0, 1);
-        }
-        const qsizetype colon = item.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            continue;
-        const QStringList numbers = item.left(colon).split(QLatin1Char(','));
-        if (numbers.size() != 4)
-            continue;
-        const QRectF place(numbers[0].toDouble(), numbers[1].toDouble(), numbers[2].toDouble(),
-                           numbers[3].toDouble());
-        const QString text = item.mid(colon + 1);
-        if (flag == QLatin1Char('#'))
-        {
-            const QRectF frame = place.adjusted(0.5, 0.5, -0.5, -0.5);
+            const QRectF frame = item.place.adjusted(0.5, 0.5, -0.5, -0.5);
             painter.setPen(QPen(kFrameLine, 1.0));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(frame, 3.0, 3.0);
-            if (text.isEmpty())
+            if (item.text.isEmpty())
                 continue;
-            const QRectF captionBox(frame.left() + 10, frame.top() - 7,
-                                    QFontMetricsF(font).horizontalAdvance(text) + 8, 14);
+            constexpr double kHalf = ArtPainter::PanelItem::kCaptionHalfHeight;
+            const QRectF captionBox(frame.left() + 10, frame.top() - kHalf,
+                                    QFontMetricsF(font).horizontalAdvance(item.text) + 8, 2 * kHalf);
             painter.fillRect(captionBox, kGraphiteTop);
             painter.setPen(kCaption);
-            painter.drawText(captionBox, Qt::AlignCenter, text);
+            painter.drawText(captionBox, Qt::AlignCenter, item.text);
             continue;
         }
-        const Qt::Alignment horizontal = flag == QLatin1Char('<')   ? Qt::AlignLeft
-                                         : flag == QLatin1Char('>') ? Qt::AlignRight
-                                                                    : Qt::AlignHCenter;
+        const Qt::Alignment horizontal = item.kind == ArtPainter::PanelItem::Left    ? Qt::AlignLeft
+                                         : item.kind == ArtPainter::PanelItem::Right ? Qt::AlignRight
+                                                                                     : Qt::AlignHCenter;
         painter.setPen(kCaption);
-        painter.drawText(place, horizontal | Qt::AlignVCenter, text);
+        painter.drawText(item.place, horizontal | Qt::AlignVCenter, item.text);
     }
 }
 
@@ -889,6 +873,36 @@ void DrawEntry(QPainter& painter, const QRectF& area, const ArtEntry& entry, boo
 }
 
 } // namespace
+
+std::vector<ArtPainter::PanelItem> ArtPainter::PanelItems(const ArtEntry& entry, bool chinese)
+{
+    std::vector<PanelItem> items;
+    if (entry.kind != ArtKind::LabelledPanel)
+        return items;
+    for (QString item : Lettering(entry, chinese).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+    {
+        PanelItem::Kind kind = PanelItem::Centred;
+        if (item.startsWith(QLatin1Char('<')))
+            kind = PanelItem::Left;
+        else if (item.startsWith(QLatin1Char('>')))
+            kind = PanelItem::Right;
+        else if (item.startsWith(QLatin1Char('#')))
+            kind = PanelItem::Frame;
+        if (kind != PanelItem::Centred)
+            item.remove(0, 1);
+        const qsizetype colon = item.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            continue;
+        const QStringList numbers = item.left(colon).split(QLatin1Char(','));
+        if (numbers.size() != 4)
+            continue;
+        items.push_back({kind,
+                         QRectF(numbers[0].toDouble(), numbers[1].toDouble(), numbers[2].toDouble(),
+                                numbers[3].toDouble()),
+                         item.mid(colon + 1)});
+    }
+    return items;
+}
 
 QImage ArtPainter::Render(const ArtEntry& entry, bool chinese)
 {

@@ -22,6 +22,8 @@ struct BaseUnits
     double y = 1.75;
 };
 inline constexpr BaseUnits kArial8{1.5, 1.75};
+// A template in Arial 10 (7 x 16 pixel cells).
+inline constexpr BaseUnits kArial10{1.75, 2.0};
 
 int X(int du);
 int Y(int du);

@@ -300,6 +300,7 @@ TEST_F(LinkDlgTest, TheLevelOptionShowsTheLevelNoteInItsOwnWording)
     EXPECT_TRUE(dialog.Label(CCH_Link_Dlg::kLevelNoteId)->isVisible());
     EXPECT_EQ(Text(dialog, CCH_Link_Dlg::kLevelNoteId),
               "CH3 joins the group CH1, Link output level. Nothing is copied");
+    SaveToGallery(dialog, InLanguage(QStringLiteral("link_join_level")));
     EXPECT_EQ(dialog.m_strCopyNote.toStdString(),
               "Reference CH1: CH3  The crossover and EQ settings will be overwritten!");
     // The reference is the joining channel: every member is listed with a space.
