@@ -19,6 +19,7 @@
 namespace
 {
 constexpr int kChineseLcid = 2052;
+constexpr DialogUnits::BaseUnits kUnits = DialogUnits::kArial10;
 
 QPushButton* MakeButton(QWidget* parent, int id, const QRect& place)
 {
@@ -43,36 +44,36 @@ CTransparentStatic* MakeLabel(QWidget* parent, int id, const QRect& place, const
 
 CVersionDlg::CVersionDlg(QWidget* parent) : CSkinDialog(parent)
 {
-    // Controls are placed in the program's dialog units, which are those of Arial 8; the dialog's
-    // texts take that font so they fit their places.
-    setFont(ProgramFont::ArialPoints(80));
-    setFixedSize(DialogUnits::Size(203, 72));
+    // The template is laid out in Arial 10, the dialog's font: its places convert in that font's
+    // units, so that the texts fit them as the template meant.
+    setFont(ProgramFont::ArialPoints(100));
+    setFixedSize(DialogUnits::Size(203, 72, kUnits));
     SetKeyRule(KeyRule::FocusThenKeep);
     SetTabMovesFocus(false);
 
     m_SerialEdit = new CSN_Edit(this);
     SetControlId(m_SerialEdit, kSerialEdit);
-    m_SerialEdit->setGeometry(DialogUnits::Rect(77, 40, 123, 11));
+    m_SerialEdit->setGeometry(DialogUnits::Rect(77, 40, 123, 11, kUnits));
     m_SerialEdit->setReadOnly(true);
     m_SerialEdit->setAlignment(Qt::AlignCenter);
-    m_LanguageButton = MakeButton(this, kLanguageButton, DialogUnits::Rect(6, 58, 50, 13));
+    m_LanguageButton = MakeButton(this, kLanguageButton, DialogUnits::Rect(6, 58, 50, 13, kUnits));
     // The template names a picture that does not exist: the control stays empty.
     m_Picture = new QLabel(this);
     SetControlId(m_Picture, kPicture);
-    m_Picture->setGeometry(DialogUnits::Rect(0, 6, 107, 34));
+    m_Picture->setGeometry(DialogUnits::Rect(0, 6, 107, 34, kUnits));
     m_WebLink = new CHyLink(this);
     SetControlId(m_WebLink, kWebLink);
     m_WebLink->setText(QStringLiteral("https://example.com/qad-320-pro"));
     m_WebLink->hide();
-    m_FixedLabel = MakeLabel(this, kFixedLabel, DialogUnits::Rect(111, 20, 89, 8),
+    m_FixedLabel = MakeLabel(this, kFixedLabel, DialogUnits::Rect(111, 20, 89, 8, kUnits),
                              QStringLiteral("QAD-320-PRO(F)     2015"));
-    m_QuitButton = MakeButton(this, kQuitButton, DialogUnits::Rect(144, 58, 50, 13));
+    m_QuitButton = MakeButton(this, kQuitButton, DialogUnits::Rect(144, 58, 50, 13, kUnits));
     m_HiddenLabel = MakeLabel(this, kHiddenLabel, QRect(), QStringLiteral("Static"));
     m_HiddenLabel->hide();
-    m_DeviceLabel = MakeLabel(this, kDeviceLabel, DialogUnits::Rect(111, 5, 89, 8), QString());
+    m_DeviceLabel = MakeLabel(this, kDeviceLabel, DialogUnits::Rect(111, 5, 89, 8, kUnits), QString());
     m_EmptyLabel = MakeLabel(this, kEmptyLabel, QRect(), QString());
     m_EmptyLabel->hide();
-    m_UpdateButton = MakeButton(this, kUpdateButton, DialogUnits::Rect(67, 58, 66, 13));
+    m_UpdateButton = MakeButton(this, kUpdateButton, DialogUnits::Rect(67, 58, 66, 13, kUnits));
 
     connect(m_UpdateButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_QuitButton, &QPushButton::clicked, this, &QDialog::reject);
