@@ -119,23 +119,24 @@ constexpr std::array kArt{
              .chinese = "连接"},
 
     // Band bypass buttons of the output editor: on (the band is bypassed, lit) and off (the band
-    // acts), normal and hover.
+    // acts), normal and hover. They are narrower than the band columns (31 pixels apart at the
+    // closest), so that neighbouring buttons stand apart.
     ArtEntry{.id = 8832,
-             .width = 40,
+             .width = 28,
              .height = 18,
              .kind = ButtonFace,
              .state = Normal,
              .tone = Accent,
              .english = "BYP"},
     ArtEntry{.id = 8833,
-             .width = 40,
+             .width = 28,
              .height = 18,
              .kind = ButtonFace,
              .state = Hover,
              .tone = Accent,
              .english = "BYP"},
-    ArtEntry{.id = 8830, .width = 40, .height = 18, .kind = ButtonFace, .state = Normal, .english = "BYP"},
-    ArtEntry{.id = 8831, .width = 40, .height = 18, .kind = ButtonFace, .state = Hover, .english = "BYP"},
+    ArtEntry{.id = 8830, .width = 28, .height = 18, .kind = ButtonFace, .state = Normal, .english = "BYP"},
+    ArtEntry{.id = 8831, .width = 28, .height = 18, .kind = ButtonFace, .state = Hover, .english = "BYP"},
 
     // Mute buttons of the main view: sound on, and muted in warning red; 237 and 547 are the
     // master button's hover images, on and muted.
