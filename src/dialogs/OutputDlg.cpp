@@ -263,6 +263,19 @@ void COutputDlg::BuildControls()
     fieldWithSpin(m_AttackEdit, kAttackEdit, m_AttackSpin, kAttackSpin, 564, 203, 44);
     m_Release = list(kReleaseList, 564, 230, 44, ReleaseTexts());
     fieldWithSpin(m_OutputGainEdit, kOutputGainEdit, m_OutputGainSpin, kOutputGainSpin, 401, 320, 44);
+
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isHidden())
+            m_TemplateShown.push_back(child);
+}
+
+void COutputDlg::ShowWhatTheFrameHolds()
+{
+    QRect shown = rect();
+    if (const QWidget* frame = parentWidget())
+        shown &= QRect(mapFromParent(QPoint(0, 0)), frame->size());
+    for (QWidget* control : m_TemplateShown)
+        control->setVisible(shown.contains(control->geometry()));
 }
 
 // Every control reports to the panel by its id, as a dialog's controls report commands.
@@ -738,6 +751,16 @@ void COutputDlg::paintEvent(QPaintEvent* /*event*/)
     const QColor edge = background.pixelColor(background.width() - 1, background.height() - 1);
     painter.fillRect(QRect(background.width(), 0, width() - background.width(), height()), edge);
     painter.fillRect(QRect(0, background.height(), background.width(), height() - background.height()), edge);
+}
+
+void COutputDlg::moveEvent(QMoveEvent* /*event*/)
+{
+    ShowWhatTheFrameHolds();
+}
+
+void COutputDlg::resizeEvent(QResizeEvent* /*event*/)
+{
+    ShowWhatTheFrameHolds();
 }
 
 // ---- Links ----------------------------------------------------------------------------------------

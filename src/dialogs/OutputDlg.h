@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class CBitmapSlider;
 class CButtonRadio;
@@ -196,10 +197,16 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     static std::size_t Index(int band);
     void BuildControls();
+    // Shows each control the template shows only while it lies wholly inside the part of the
+    // panel its frame shows: the frame clips the panel as a parent window clips its child, and a
+    // control it would cut does not show at all.
+    void ShowWhatTheFrameHolds();
     void ConnectCommands();
     void OnCommand(int id);
     void OnListSelected(int id);
@@ -225,6 +232,9 @@ private:
     void CopyLPTypeToLinked();
     void CopyLPSlopeToLinked();
     void ApplyBandGain(int band, int gain);
+
+    // The controls the template shows, in their order.
+    std::vector<QWidget*> m_TemplateShown;
 
     // Member controls, in the order the panel declares them.
     CXPButton* m_ResetButton = nullptr;

@@ -111,6 +111,13 @@ public:
     }
 
     COutputDlg* Panel() const { return view->OutputPanel(); }
+    // The panel's crossover, limiter and output-gain fields lie outside the view's frame, which
+    // shows none of them; a test of their handlers first lets the frame hold the whole panel.
+    void FrameTheWholePanel()
+    {
+        view->OutputFrame()->resize(DialogUnits::Size(1006, 336, COutputDlg::kUnits));
+        Panel()->setGeometry(view->OutputFrame()->rect());
+    }
     CFilter& Band(int channel, int band) { return *Out(channel).GetBand(band); }
 
     void Select(int channel)
@@ -425,6 +432,7 @@ TEST_P(MainViewPanelCrossover, CopiesTheTypedFrequencyToItsLinkSet)
         g_ViewLinkMode[j] = static_cast<std::uint8_t>(viewModes[static_cast<std::size_t>(j)]);
     }
     g_LinkGroups[2] = g_LinkGroups[5] = g_LinkGroups[0];
+    FrameTheWholePanel();
     MarkFrames();
 
     Type(c.highPass ? Panel()->HpFreqEdit() : Panel()->LpFreqEdit(), QString::number(c.hz));
@@ -562,6 +570,36 @@ TEST_F(MainViewOutputTest, EveryBandColumnLiesInsideTheTabFrame)
                 << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
         }
     }
+}
+
+TEST_F(MainViewOutputTest, NothingOfThePanelShowsOutsideItsFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLive());
+    CEnTabCtrl* tabFrame = view->OutputFrame();
+    ASSERT_TRUE(Panel()->isVisible());
+    // Every control that shows lies wholly inside the frame: none is cut by its edge.
+    int shown = 0;
+    for (const QWidget* control : Panel()->findChildren<QWidget*>())
+    {
+        if (!control->isVisible() || control->isWindow())
+            continue;
+        ++shown;
+        const QRect placed(control->mapTo(tabFrame, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(tabFrame->rect().contains(placed))
+            << ControlId(control) << " at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+            << placed.height();
+    }
+    EXPECT_GE(shown, 5 * COutputDlg::kBands);
+    // Below the bypass row the frame shows the panel's ground and nothing on it.
+    int rowBottom = 0;
+    for (int i = 0; i < COutputDlg::kBands; ++i)
+        rowBottom = std::max(rowBottom, Panel()->BypassButton(i)->geometry().bottom());
+    const QRect below(0, rowBottom + 1, tabFrame->width(), tabFrame->height() - rowBottom - 1);
+    ASSERT_FALSE(below.isEmpty());
+    QImage ground(tabFrame->size(), QImage::Format_ARGB32_Premultiplied);
+    Panel()->render(&ground, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QImage seen = tabFrame->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(seen.copy(below), ground.copy(below));
 }
 
 TEST_F(MainViewOutputTest, TheLanguageSwitchSwapsThePanelsTextsAndBack)

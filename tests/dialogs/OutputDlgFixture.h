@@ -169,6 +169,14 @@ public:
         DropAllViewLinks();
     }
 
+    // The crossover, limiter and output-gain controls lie outside the frame, which shows none of
+    // them; a test of their handlers first lets the frame hold the whole panel.
+    void FrameTheWholePanel()
+    {
+        frame->resize(DialogUnits::Size(1006, 336, COutputDlg::kUnits));
+        panel->setGeometry(frame->rect());
+    }
+
     // The device's live preset: CH1 band 5 at 1000 Hz +6 dB (step 30), band 11 bypassed at
     // 2000 Hz, high-pass 80 Hz Linkwitz-Riley 24 dB/oct, low-pass 8000 Hz Butterworth 24 dB/oct,
     // limiter threshold 250 (-5 dBu), attack 20 (14 ms), release 2, output gain 50 (-10 dB);

@@ -47,6 +47,7 @@ public:
         g_CurrentChannel = 0;
         panel->LoadChannel();
         panel->Show(COutputDlg::kShow);
+        FrameTheWholePanel();
     }
 };
 
@@ -391,10 +392,11 @@ TEST_F(OutputDlgFixture, GalleryShowsThePanelInBothLanguages)
         EXPECT_EQ(inFrame.size(), frame->size());
         SaveToGallery(inFrame, InLanguage(QStringLiteral("output_frame")));
         // The whole panel at its template size, every control in its place.
-        const QRect inTheFrame = panel->geometry();
-        panel->resize(DialogUnits::Size(1006, 336, COutputDlg::kUnits));
+        const QRect frameInTheView = frame->geometry();
+        FrameTheWholePanel();
         const QImage whole = panel->grab().toImage();
-        panel->setGeometry(inTheFrame);
+        frame->setGeometry(frameInTheView);
+        panel->setGeometry(frame->rect());
         EXPECT_EQ(whole.size(), DialogUnits::Size(1006, 336, COutputDlg::kUnits));
         SaveToGallery(whole, InLanguage(QStringLiteral("output")));
     }

@@ -369,6 +369,7 @@ TEST_P(PanelEdit, ReachesTheModelTheDeviceThePanelAndTheGraph)
 {
     const EditCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Connect());
+    FrameTheWholePanel();
     const auto curveBefore = Out(0).GetCurve();
     view.calls.clear();
 
@@ -678,6 +679,7 @@ TEST_F(OutputDlgTest, BypassGoesToTheGroupLinkedChannelsNotTheViewLinked)
 TEST_F(OutputDlgTest, CrossoverCopiesLeaveCh6OutAndFollowTheirLinkSets)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
+    FrameTheWholePanel();
     // CH1 and CH2 share a model group but not a view group; CH5 is view-linked in mode 0.
     g_LinkGroups[1] = g_LinkGroups[0];
     g_ViewLinkGroup[0] = g_ViewLinkGroup[4] = g_ViewLinkGroup[5] = 1;
@@ -819,6 +821,7 @@ TEST_F(OutputDlgTest, EnterStepsThroughTheFrequencyThenQThenGainRowAndBack)
 TEST_F(OutputDlgTest, EnterCommitsTheTypedValueAndAnyOtherFieldGivesTheFocusToThePanel)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
+    FrameTheWholePanel();
     Type(panel->FreqEdit(30), "15000");
     QTest::keyClick(panel->FreqEdit(30), Qt::Key_Return);
     EXPECT_EQ(FocusId(), COutputDlg::kQEditBase);
