@@ -185,6 +185,11 @@ void CKVR6View::ShowConnectFailure()
     m_MsgBox->Show(QString::fromUtf8(g_Language ? "无法连接设备" : "unable to connect"));
 }
 
+void CKVR6View::WithdrawConnectFailure()
+{
+    m_MsgBox->Withdraw();
+}
+
 void CKVR6View::ShowFirmwareMessage()
 {
     ShowMessage(QStringLiteral("数据回传错误!"), QStringLiteral("Please Update the Firmware!"));

@@ -114,6 +114,7 @@ public:
 
     // ---- ConnectionView ------------------------------------------------------------------------
     void ShowConnectFailure() override;
+    void WithdrawConnectFailure() override;
     void ShowFirmwareMessage() override;
     void SetConnectButtonBitmap(bool connected) override;
     void ShowDisconnected() override;

@@ -1,7 +1,5 @@
 #include "MsgBox.h"
 
-#include "MessageBoxPort.h"
-
 void CMsgBox::CreateWnd(QWidget* parent)
 {
     if (m_Created != 0)
@@ -15,6 +13,13 @@ void CMsgBox::CreateWnd(QWidget* parent)
 
 void CMsgBox::Show(QString text)
 {
+    if (IsStanding())
+        return;
     m_Text = std::move(text);
-    ShowMessageBox(m_Text, MessageBoxPort::Ok, MessageBoxPort::NoIcon, parentWidget());
+    m_Box = OpenMessageBox(m_Text, parentWidget());
+}
+
+void CMsgBox::Withdraw()
+{
+    m_Box.reset();
 }

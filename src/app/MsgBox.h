@@ -1,11 +1,17 @@
 #pragma once
 
 // The hidden window of the main view through which it shows the connection-failure message. It is
-// created once, with the view; each message is a modal box with an OK button, during which the
-// event loop (and so the link's messages) keeps running.
+// created once, with the view. A message opens a box with an OK button, modal to the view's
+// window, and returns at once: the program goes on (the link's messages keep coming) while the
+// box stands. One box stands at a time: a failure reported while one stands adds none, and the
+// view withdraws the box once the device is back and read.
+
+#include "MessageBoxPort.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 class CMsgBox : public QWidget
 {
@@ -19,11 +25,15 @@ public:
     // Creates the hidden window as a child of parent; a second call leaves it as it is.
     void CreateWnd(QWidget* parent);
     bool IsCreated() const { return m_Created != 0; }
-    // Shows text and returns when the user has closed the box.
+    // Opens a box with text unless one still stands.
     void Show(QString text);
+    // Takes a box that still stands off the screen.
+    void Withdraw();
+    bool IsStanding() const { return m_Box != nullptr && m_Box->IsStanding(); }
     QString LastText() const { return m_Text; }
 
 private:
     QString m_Text;
     int m_Created = 0;
+    std::unique_ptr<StandingBox> m_Box;
 };

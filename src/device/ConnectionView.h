@@ -13,6 +13,9 @@ public:
 
     // "unable to connect" / "无法连接设备" through the message window.
     virtual void ShowConnectFailure() {}
+    // The device is back and its settings are read: a connection-failure message that still
+    // stands goes.
+    virtual void WithdrawConnectFailure() {}
     // "Please Update the Firmware!" / "数据回传错误!" in a message box.
     virtual void ShowFirmwareMessage() {}
     virtual void SetConnectButtonBitmap(bool /*connected*/) {}

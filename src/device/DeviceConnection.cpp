@@ -309,6 +309,7 @@ void CDeviceConnection::OnParamReceived(int bank)
         m_Model.LoadPresetImage(g_CurrentPreset, bank);
     }
     m_View.RefreshAll();
+    m_View.WithdrawConnectFailure();
     // From now on every edit is stamped and sent.
     g_ChangeStamp = 1;
 }

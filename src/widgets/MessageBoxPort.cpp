@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShowEvent>
 
 namespace
@@ -91,6 +92,22 @@ private:
     }
 };
 
+class QtStandingBox : public StandingBox
+{
+public:
+    explicit QtStandingBox(QMessageBox* box) : m_Box(box) {}
+    ~QtStandingBox() override { Withdraw(); }
+    bool IsStanding() const override { return m_Box != nullptr && m_Box->isVisible(); }
+    void Withdraw() override
+    {
+        if (m_Box != nullptr && m_Box->isVisible())
+            m_Box->done(QMessageBox::Ok);
+    }
+
+private:
+    QPointer<QMessageBox> m_Box;
+};
+
 class QtMessageBoxPort : public MessageBoxPort
 {
 public:
@@ -99,6 +116,15 @@ public:
         PlacedMessageBox box(request);
         box.exec();
         return box.Result(request.buttons);
+    }
+
+    std::unique_ptr<StandingBox> Open(const Request& request) override
+    {
+        auto* box = new PlacedMessageBox({request.text, request.caption, Ok, request.icon, request.parent});
+        // However it ends, by its user or withdrawn, the box goes once it has closed.
+        QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
+        box->open();
+        return std::make_unique<QtStandingBox>(box);
     }
 };
 
@@ -120,4 +146,10 @@ int ShowMessageBox(const QString& text, MessageBoxPort::Buttons buttons, Message
                    QWidget* parent, const QString& caption)
 {
     return MessageBoxPort::Current().Show({text, caption, buttons, icon, parent});
+}
+
+std::unique_ptr<StandingBox> OpenMessageBox(const QString& text, QWidget* parent)
+{
+    return MessageBoxPort::Current().Open(
+        {text, QString(), MessageBoxPort::Ok, MessageBoxPort::NoIcon, parent});
 }

@@ -252,6 +252,56 @@ TEST_F(MainViewLinkTest, APluggedInAmplifierIsFoundByThePresenceTimer)
     EXPECT_TRUE(view->m_bConnected);
 }
 
+// Unplugged and plugged in again three times: each unplug stands one "unable to connect" box,
+// which stays while the device is away and while it is read, and goes by itself once the read has
+// ended, so no box is left over a window that is connected again.
+TEST_F(MainViewLinkTest, EachUnplugStandsOneBoxThatGoesOnceTheDeviceIsReadAgain)
+{
+    boxes.KeepStanding();
+    OpenAndRead();
+    view->CheckDevicePresence(); // the presence check knows the amplifier
+    for (int round = 1; round <= 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        amp.Unplug();
+        view->CheckDevicePresence();
+        ASSERT_TRUE(PumpUntil([this] { return !view->m_bConnected; }));
+        EXPECT_EQ(boxes.Standing(), 1);
+        amp.PlugIn();
+        view->CheckDevicePresence();
+        bool goneBeforeTheRead = false;
+        ASSERT_TRUE(PumpUntil(
+            [&]
+            {
+                goneBeforeTheRead = goneBeforeTheRead || (g_ChangeStamp != 1 && boxes.Standing() != 1);
+                return view->m_bConnected && g_ChangeStamp == 1;
+            }));
+        EXPECT_FALSE(goneBeforeTheRead) << "the box stands until the device is read";
+        EXPECT_EQ(boxes.Standing(), 0) << "connected and read: the box has gone";
+        EXPECT_EQ(boxes.shown.size(), static_cast<std::size_t>(round));
+    }
+}
+
+// Failures that come while the box stands (the connect button, a preset read, with no device)
+// add no box; once the user has answered it, the next failure shows again.
+TEST_F(MainViewLinkTest, AFailureWhileTheBoxStandsAddsNoSecondBox)
+{
+    boxes.KeepStanding();
+    amp.Unplug();
+    Open();
+    QTest::mouseClick(At<QWidget>(1413), Qt::LeftButton);
+    QTest::mouseClick(At<QWidget>(1413), Qt::LeftButton);
+    view->UploadPreset(2);
+    EXPECT_EQ(boxes.Texts(), std::vector<QString>{QStringLiteral("unable to connect")});
+    EXPECT_EQ(boxes.Standing(), 1);
+
+    boxes.PressOk();
+    g_Language = 1;
+    QTest::mouseClick(At<QWidget>(1413), Qt::LeftButton);
+    EXPECT_EQ(boxes.Texts(), (std::vector<QString>{"unable to connect", "无法连接设备"}));
+    EXPECT_EQ(boxes.Standing(), 1);
+}
+
 TEST_F(MainViewLinkTest, TheConnectButtonDisconnectsAndConnectsAgain)
 {
     OpenAndRead();

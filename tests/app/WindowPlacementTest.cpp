@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <sstream>
 
 namespace
@@ -92,6 +93,7 @@ protected:
             {"slope list", &WindowPlacementTest::SlopeList},
             {"main menu", &WindowPlacementTest::MainMenu},
             {"message box", &WindowPlacementTest::MessageBox},
+            {"connection failure box", &WindowPlacementTest::FailureBox},
             {"transfer popup", &WindowPlacementTest::TransferPopup},
         };
         for (const FramePlace& place : places)
@@ -240,6 +242,28 @@ protected:
                 ShowMessageBox(QStringLiteral("unable to connect"), MessageBoxPort::Ok,
                                MessageBoxPort::NoIcon, view);
             });
+        MessageBoxPort::Install(&boxes);
+        return {got, {CentredOver(frame->geometry(), got.size())}};
+    }
+
+    // The connection failure's box (a QMessageBox the program does not wait for), centred over the
+    // main window; the view withdraws it.
+    Placed FailureBox()
+    {
+        MessageBoxPort::Install(nullptr);
+        view->ShowConnectFailure();
+        const auto standing = []
+        {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            const auto box = std::find_if(windows.begin(), windows.end(),
+                                          [](const QWidget* window)
+                                          { return window->inherits("QMessageBox") && window->isVisible(); });
+            return box != windows.end() ? *box : nullptr;
+        };
+        const QWidget* box = standing();
+        const QRect got = box != nullptr ? box->geometry() : QRect();
+        view->WithdrawConnectFailure();
+        EXPECT_TRUE(PumpUntil([&] { return standing() == nullptr; })) << "the withdrawn box goes";
         MessageBoxPort::Install(&boxes);
         return {got, {CentredOver(frame->geometry(), got.size())}};
     }

@@ -9,6 +9,7 @@
 #include "PopupMenuPort.h"
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,31 @@ public:
         return request.buttons == Ok || request.buttons == OkCancel ? IdOk : IdYes;
     }
 
+    // A box the program does not wait for is recorded with the others and answered at once, or,
+    // after KeepStanding, stands until the program withdraws it or PressOk answers it.
+    std::unique_ptr<StandingBox> Open(const Request& request) override
+    {
+        shown.push_back(request);
+        auto standing = std::make_shared<bool>(m_KeepStanding);
+        m_Opened.push_back(standing);
+        return std::make_unique<Box>(standing);
+    }
+    void KeepStanding() { m_KeepStanding = true; }
+    // The boxes opened without waiting that still stand.
+    int Standing() const
+    {
+        int count = 0;
+        for (const auto& standing : m_Opened)
+            count += *standing ? 1 : 0;
+        return count;
+    }
+    // The user answers every box that stands.
+    void PressOk()
+    {
+        for (const auto& standing : m_Opened)
+            *standing = false;
+    }
+
     std::vector<QString> Texts() const
     {
         std::vector<QString> texts;
@@ -47,7 +73,21 @@ public:
     std::vector<Request> shown;
 
 private:
+    class Box : public StandingBox
+    {
+    public:
+        explicit Box(std::shared_ptr<bool> standing) : m_Standing(std::move(standing)) {}
+        ~Box() override { Withdraw(); }
+        bool IsStanding() const override { return *m_Standing; }
+        void Withdraw() override { *m_Standing = false; }
+
+    private:
+        std::shared_ptr<bool> m_Standing;
+    };
+
     std::deque<int> m_Answers;
+    bool m_KeepStanding = false;
+    std::vector<std::shared_ptr<bool>> m_Opened;
 };
 
 class ScriptedMenus : public PopupMenuPort
