@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -16,22 +17,28 @@ SocketPort::~SocketPort()
     Close();
 }
 
-int SocketPort::Connect() const
+SocketPort::Attempt SocketPort::Connect() const
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (m_Path.size() >= sizeof address.sun_path)
-        return -1;
+        return {};
     std::memcpy(address.sun_path, m_Path.c_str(), m_Path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // The connect never waits: a peer that serves another program leaves further connections
+    // queued, and once its queue is full a blocking connect would hold the window's thread until
+    // that program lets go.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return -1;
+        return {};
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
     {
+        const bool busy = errno == EAGAIN || errno == EINPROGRESS;
         ::close(fd);
-        return -1;
+        return {-1, busy};
     }
-    return fd;
+    // Reads and writes of the open connection wait as the port's time-outs say.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return {fd, true};
 }
 
 std::vector<HidDeviceInfo> SocketPort::Enumerate()
@@ -48,11 +55,11 @@ std::vector<HidDeviceInfo> SocketPort::Enumerate()
             return hungUp ? std::vector<HidDeviceInfo>{} : std::vector<HidDeviceInfo>{amplifier};
         }
     }
-    const int probe = Connect();
-    if (probe < 0)
-        return {};
-    ::close(probe);
-    return {amplifier};
+    const Attempt probe = Connect();
+    if (probe.fd >= 0)
+        ::close(probe.fd);
+    // A peer too busy to take the probe is there all the same.
+    return probe.listening ? std::vector<HidDeviceInfo>{amplifier} : std::vector<HidDeviceInfo>{};
 }
 
 bool SocketPort::Open(const std::string& path)
@@ -60,7 +67,7 @@ bool SocketPort::Open(const std::string& path)
     if (path != m_Path)
         return false;
     Close();
-    const int fd = Connect();
+    const int fd = Connect().fd;
     std::lock_guard lock(m_SocketMutex);
     m_Socket = fd;
     m_Pending = 0;

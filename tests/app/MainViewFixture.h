@@ -120,15 +120,22 @@ protected:
     // first connection attempt.
     void Open()
     {
+        m_Port = std::make_unique<SimHidPort>(amp, m_Clock);
+        OpenOver(*m_Port, m_Clock);
+    }
+    // The same over another port (a socket to qad-ampsim, say) on its clock. The device claims
+    // are kept in ClaimsFolder().
+    void OpenOver(HidPort& port, DeviceClock& clock)
+    {
         document = std::make_unique<CKVR6Doc>();
         document->GetData().LoadPresetImage(g_CurrentPreset, 0);
-        m_Port = std::make_unique<SimHidPort>(amp, m_Clock);
         frame = std::make_unique<CMainFrame>();
-        view = new CKVR6View(*document, *m_Port, nullptr, m_Clock, m_Claims.string());
+        view = new CKVR6View(*document, port, nullptr, clock, m_Claims.string());
         frame->ChildFrame()->SetView(view);
         view->OnInitialUpdate();
         frame->show();
     }
+    const std::filesystem::path& ClaimsFolder() const { return m_Claims; }
 
     // Opens the window and waits until the device's settings have been read.
     void OpenAndRead()

@@ -1,3 +1,4 @@
+#include "AmpSimProcess.h"
 #include "DataDefine.h"
 #include "DeviceConnection.h"
 #include "DeviceGlobals.h"
@@ -8,17 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace LinkMessage;
 
@@ -65,26 +60,7 @@ protected:
     // Starts qad-ampsim with these options and waits until it listens.
     void StartAmpSim(const std::vector<std::string>& options = {})
     {
-        const std::string path = QAD_AMPSIM_PATH;
-        std::vector<std::string> args = {path, "--socket", socket};
-        args.insert(args.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // Neither of its outputs is the test's: a test that dies (a sanitizer's halt) leaves no child
-        // holding the test runner's pipes open.
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        SocketPort probe(socket);
-        while (probe.Enumerate().empty() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_FALSE(probe.Enumerate().empty()) << "qad-ampsim did not come up";
+        ASSERT_TRUE(ampsim.Start(socket, options)) << "qad-ampsim did not come up";
     }
     void TearDown() override
     {
@@ -105,16 +81,7 @@ protected:
         connection.DisconnectForUpdate();
         ASSERT_TRUE(connection.ConnectForFirmwareUpdate());
     }
-    void Stop()
-    {
-        if (child > 0)
-        {
-            ::kill(child, SIGTERM);
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            child = -1;
-        }
-    }
+    void Stop() { ampsim.Stop(); }
 
     bool PumpUntil(CDeviceConnection& connection, const std::function<bool()>& done)
     {
@@ -133,7 +100,7 @@ protected:
     std::string socket;
     std::filesystem::path claims;
     std::filesystem::path firmware;
-    pid_t child = -1;
+    AmpSimProcess ampsim;
     RecordingPoster poster;
     CountingView view;
 };
