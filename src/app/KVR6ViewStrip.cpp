@@ -7,6 +7,7 @@
 #include "ChannelLinks.h"
 #include "ComBoxBtn.h"
 #include "DataDefine.h"
+#include "DeviceConnection.h"
 #include "DeviceGlobals.h"
 #include "FStatic.h"
 #include "FontStatic.h"
@@ -44,7 +45,6 @@ void CKVR6View::OnSliderNotice(int id, bool released)
     }
     if (id != kMasterSlider)
         return;
-    g_StatusPollCount = 0;
     const int volume = ControlAs<CBitmapSlider>(kMasterSlider)->GetValue();
     ControlAs<CNumSpin>(kMasterSpin)->SetPos(volume);
     StoreMasterVolume(volume);
@@ -54,21 +54,29 @@ void CKVR6View::OnSliderNotice(int id, bool released)
 
 // ---- Master ---------------------------------------------------------------------------------------
 
+// Every touch of the volume controls is an edit of the status, even with the volume unchanged.
 void CKVR6View::StoreMasterVolume(int volume)
 {
-    if (volume == ReadWord(g_SystemBlock + kSysMasterVolume))
-        return;
-    WriteWord(g_SystemBlock + kSysMasterVolume, static_cast<std::uint16_t>(volume));
-    // A new volume turns the sound on; the settings write carries both.
-    g_SystemBlock[kSysDeviceState] = 1;
-    ControlAs<CXPButton>(kMasterOn)->SetState(1);
-    // Like every edit, marked with the stamp value: nothing done while no device is read is sent.
-    g_SystemSettingsChanged.Set(g_ChangeStamp.load());
+    bool changed = false;
+    m_Connection->EditStatus(
+        [&]
+        {
+            if (volume == ReadWord(g_SystemBlock + kSysMasterVolume))
+                return;
+            WriteWord(g_SystemBlock + kSysMasterVolume, static_cast<std::uint16_t>(volume));
+            // A new volume turns the sound on; the settings write carries both.
+            g_SystemBlock[kSysDeviceState] = 1;
+            // Like every edit, marked with the stamp value: nothing done while no device is read is
+            // sent.
+            g_SystemSettingsChanged.Set(g_ChangeStamp.load());
+            changed = true;
+        });
+    if (changed)
+        ControlAs<CXPButton>(kMasterOn)->SetState(1);
 }
 
 void CKVR6View::OnMasterVolumeEdit()
 {
-    g_StatusPollCount = 0;
     const int volume = ControlAs<CNumSpin>(kMasterSpin)->GetPos();
     ControlAs<CBitmapSlider>(kMasterSlider)->SetValue(volume);
     StoreMasterVolume(volume);
@@ -78,7 +86,7 @@ void CKVR6View::OnMasterOnButton()
 {
     const int on = ControlAs<CXPButton>(kMasterOn)->GetState() != 0 ? 0 : 1;
     ControlAs<CXPButton>(kMasterOn)->SetState(on);
-    g_SystemBlock[kSysDeviceState] = static_cast<std::uint8_t>(on);
+    m_Connection->EditStatus([on] { g_SystemBlock[kSysDeviceState] = static_cast<std::uint8_t>(on); });
     SendCommand(SYS_SETTINGS, 0);
 }
 
@@ -162,7 +170,8 @@ void CKVR6View::OnListSelect(int listId, int index)
     case kSourceListId:
         if (index < 0 || index >= static_cast<int>(m_SourceCodes.size()))
             return;
-        g_SystemBlock[kSysInputSource] = m_SourceCodes[static_cast<std::size_t>(index)];
+        m_Connection->EditStatus(
+            [&] { g_SystemBlock[kSysInputSource] = m_SourceCodes[static_cast<std::size_t>(index)]; });
         SendCommand(SYS_SETTINGS, 0);
         return;
     case kHpFamilyList:

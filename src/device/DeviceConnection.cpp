@@ -26,6 +26,11 @@ bool SamePathIgnoringCase(const std::string& a, const std::string& b)
                                                          std::tolower(static_cast<unsigned char>(y));
                                               });
 }
+
+bool IsStatusReport(int message)
+{
+    return message == UM_DEVICE_SOURCE || message == UM_DEVICE_VOLUME || message == UM_DEVICE_STATE;
+}
 } // namespace
 
 CDeviceConnection::CDeviceConnection(CKTV_Data& model, HidPort& port, MessagePoster& poster,
@@ -69,6 +74,8 @@ bool CDeviceConnection::HandleMessage(const LinkPost& post)
     if (!mine)
         return false;
     if (!m_Poster.IsCurrent(post))
+        return true;
+    if (IsStatusReport(post.message) && !m_Command.IsCurrentStatusReport(lParam))
         return true;
     switch (post.message)
     {
@@ -545,6 +552,13 @@ void CDeviceConnection::SendCommand(int subCommand, int value)
         return;
     std::lock_guard lock(g_SendLock);
     Queue(BuildSystemWrite(subCommand, value));
+}
+
+void CDeviceConnection::EditStatus(const std::function<void()>& edit)
+{
+    std::lock_guard lock(g_SendLock);
+    m_Command.BeginStatusEdit();
+    edit();
 }
 
 void CDeviceConnection::MuteLinkGroup(int channel, int mute)

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,11 @@ public:
     // Reads presets 1..6 into the bank store; the last reply leads to SaveAllPresetsFile.
     int UploadAllToFile();
     void SendCommand(int subCommand, int value);
+    // Makes a user's edit of what the status poll reports (input source, master volume, sound)
+    // under the link's lock, so that no status reply is compared with a half-made edit; the status
+    // replies that follow are only counted for a while and the differences posted before the edit
+    // are dropped: both tell of the old values and would undo the edit.
+    void EditStatus(const std::function<void()>& edit);
     void MuteLinkGroup(int channel, int mute);
     // lastOfPair: the block's reply ends the transfer (the last channel of the active pair link).
     void MuteAroundSend(int channel, bool lastOfPair);

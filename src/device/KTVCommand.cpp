@@ -369,6 +369,12 @@ void CKTVCommand::OnSystemReply(const std::uint8_t* payload, int length)
     }
 }
 
+void CKTVCommand::BeginStatusEdit()
+{
+    g_StatusPollCount = 0;
+    ++m_StatusEdits;
+}
+
 void CKTVCommand::OnStatusPoll(const std::uint8_t* payload, int length)
 {
     if (length < 3)
@@ -379,9 +385,9 @@ void CKTVCommand::OnStatusPoll(const std::uint8_t* payload, int length)
     if (count + 1 < kStatusPollsIgnored)
         return;
     if (payload[2] != g_SystemBlock[kSysInputSource])
-        Post(UM_DEVICE_SOURCE, payload[2], 0);
+        Post(UM_DEVICE_SOURCE, payload[2], m_StatusEdits);
     else if (payload[0] != ReadWord(g_SystemBlock + kSysMasterVolume))
-        Post(UM_DEVICE_VOLUME, payload[0], 0);
+        Post(UM_DEVICE_VOLUME, payload[0], m_StatusEdits);
     else if (payload[1] != g_SystemBlock[kSysDeviceState])
-        Post(UM_DEVICE_STATE, payload[1], 0);
+        Post(UM_DEVICE_STATE, payload[1], m_StatusEdits);
 }

@@ -51,6 +51,17 @@ public:
 
     bool IsCollecting() const { return m_InFrame; }
 
+    // A user's edit of what the status poll reports (input source, master volume, sound), under
+    // g_SendLock with the edit. A poll queued ahead of the edit's write still reports the old
+    // values, so the next replies are only counted; and a difference posted before the edit was
+    // seen against the old values: it carries the number of edits counted then as its lParam and
+    // is stale now.
+    void BeginStatusEdit();
+    bool IsCurrentStatusReport(std::intptr_t editsWhenPosted) const
+    {
+        return editsWhenPosted == m_StatusEdits;
+    }
+
 private:
     int CheckFrame();
     void UpdateStatus(CSendData& head, bool accepted);
@@ -80,4 +91,5 @@ private:
     int m_Code = 0;
     bool m_InFrame = false;
     bool m_StepTextShown = false;
+    std::intptr_t m_StatusEdits = 0;
 };

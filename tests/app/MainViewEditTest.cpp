@@ -30,6 +30,7 @@
 #include <QWheelEvent>
 
 #include <map>
+#include <mutex>
 
 namespace
 {
@@ -104,6 +105,14 @@ protected:
         return found;
     }
 
+    // From now on every status reply is compared with the settings, as long after the last edit.
+    // Set under the link's lock, where the transfer thread counts the replies.
+    static void CompareEveryStatusReply()
+    {
+        std::lock_guard lock(g_SendLock);
+        g_StatusPollCount = 1000;
+    }
+
     void Wheel(QWidget* target, int steps)
     {
         // One notch down per step: the next item each time.
@@ -145,6 +154,8 @@ TEST_F(MainViewEditTest, TheMasterSoundButtonSendsTheSettingsAtOnce)
 {
     OpenLive();
     MarkFrames();
+    // A poll queued ahead of the write still reports the sound on; it must not turn it on again.
+    CompareEveryStatusReply();
     QTest::mouseClick(At<QWidget>(2280), Qt::LeftButton);
     const auto written = WaitForSystemWrite(144);
     ASSERT_TRUE(written);
@@ -163,7 +174,7 @@ TEST_F(MainViewEditTest, TheMasterVolumeFieldAndSliderMoveTogetherAndTurnTheSoun
     QTest::mouseClick(At<QWidget>(2280), Qt::LeftButton); // sound off
     ASSERT_TRUE(WaitForSystemWrite(144));
     MarkFrames();
-    g_StatusPollCount = 1000;
+    CompareEveryStatusReply();
     Type(2225, "-20");
     const auto written = WaitForSystemWrite(144);
     ASSERT_TRUE(written);
@@ -196,9 +207,9 @@ TEST_F(MainViewEditTest, TheInputSourceListSendsTheCodeOfItsItem)
 {
     OpenLive();
     MarkFrames();
-    // A poll reply already on its way still reports the old source and would put the list back;
-    // the replies after a reset are only counted, so the picks below stand.
-    g_StatusPollCount = 0;
+    // A poll reply on its way during a pick still reports the old source; it must not put the
+    // list back.
+    CompareEveryStatusReply();
     // The last item, "OTG", stands for code 6.
     Wheel(At<QWidget>(2400), 5);
     const auto written = WaitForFrame([](const SimFrame& f)

@@ -109,6 +109,16 @@ protected:
         return true;
     }
 
+    // Waits, dispatching nothing, until the transfer side has posted the message; false after
+    // five real seconds.
+    bool WaitForPost(int message)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!poster.Holds(message) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return poster.Holds(message);
+    }
+
     // Connects at start-up and waits until the device's settings have been read.
     void ConnectAndRead()
     {

@@ -237,10 +237,7 @@ TEST_F(ConnectionFixture, ADeviceHeldElsewhereAtStartUpIsNoArrivalWhenReleased)
 TEST_F(ConnectionFixture, AMessageLostOnTheWayMakesNoLaterOneStale)
 {
     connection->OnUsbReconnect();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!poster.Holds(UM_IDENTITY_RECEIVED) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(poster.Holds(UM_IDENTITY_RECEIVED));
+    ASSERT_TRUE(WaitForPost(UM_IDENTITY_RECEIVED));
     connection->OnConnectButton(); // close, with the identity reply never handled
     poster.Take();
     connection->OnConnectButton(); // and open again
@@ -253,10 +250,7 @@ TEST_F(ConnectionFixture, AMessageOfAClosedLinkIsDropped)
 {
     ConnectAndRead();
     amp.InjectFault(SimFault::Silent);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!poster.Holds(UM_LINK_ERROR) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(poster.Holds(UM_LINK_ERROR));
+    ASSERT_TRUE(WaitForPost(UM_LINK_ERROR));
     connection->OnConnectButton(); // the user closes the link first
     amp.ClearFaults();
     connection->OnConnectButton(); // and opens it again
@@ -497,6 +491,36 @@ TEST_F(ConnectionFixture, StatusPollChangesReachTheView)
     ASSERT_TRUE(PumpUntil([&] { return view.shownSource == 3; }));
     EXPECT_EQ(g_SystemBlock[kSysInputSource], 3);
     amp.SetStatus({44, 1, 3});
+    ASSERT_TRUE(PumpUntil([&] { return view.shownVolume == 44; }));
+    EXPECT_EQ(ReadWord(g_SystemBlock + kSysMasterVolume), 44);
+}
+
+// The front panel turns the volume down and a poll reports it just before the user types a new
+// volume; the report, seen against the old volume, is handled after the edit and must not undo it.
+// A change on the front panel after the edit is reported again.
+TEST_F(ConnectionFixture, AStatusReportFromBeforeAnEditDoesNotUndoIt)
+{
+    ConnectAndRead();
+    ASSERT_TRUE(PumpUntil([] { return g_StatusPollCount >= 100; })) << "past the polls a connection ignores";
+    SimStatus status = amp.Status();
+    status.volume = 30;
+    amp.SetStatus(status);
+    ASSERT_TRUE(WaitForPost(UM_DEVICE_VOLUME));
+    connection->EditStatus(
+        [&]
+        {
+            WriteWord(g_SystemBlock + kSysMasterVolume, 40);
+            // The edit reaches the device before its next poll, as the settings write does.
+            status.volume = 40;
+            amp.SetStatus(status);
+        });
+    for (const auto& m : poster.Take())
+        connection->HandleMessage(m);
+    EXPECT_EQ(ReadWord(g_SystemBlock + kSysMasterVolume), 40) << "the user's volume stands";
+    EXPECT_EQ(view.shownVolume, -1);
+
+    status.volume = 44;
+    amp.SetStatus(status);
     ASSERT_TRUE(PumpUntil([&] { return view.shownVolume == 44; }));
     EXPECT_EQ(ReadWord(g_SystemBlock + kSysMasterVolume), 44);
 }
