@@ -3,6 +3,7 @@
 #include "DataDefine.h"
 #include "DeviceConnection.h"
 #include "DeviceGlobals.h"
+#include "HoldingClock.h"
 #include "KTV_Data.h"
 #include "RecordingPoster.h"
 #include "SimHidPort.h"
@@ -60,7 +61,8 @@ public:
 // The real connection, link and transfer thread against the simulated amplifier. The clock runs
 // a hundred times faster than real time, so the device's 2 s and 3 s time-outs take 20 and 30 ms
 // and the 10 ms pacing of the turns 0.1 ms; messages posted to the view are dispatched on the
-// test's thread, as the program's event loop does.
+// test's thread, as the program's event loop does. A test can hold the transfer thread at a sleep
+// (HoldingClock) to act while it is at a given point.
 class ConnectionFixture : public ::testing::Test
 {
 protected:
@@ -85,6 +87,7 @@ protected:
 
     void TearDown() override
     {
+        clock.Release();
         connection.reset();
         port.reset();
         model.reset();
@@ -128,7 +131,7 @@ protected:
     }
 
     SimulatedAmplifier amp;
-    ScaledClock clock{kSpeed};
+    HoldingClock clock{kSpeed};
     RecordingPoster poster;
     RecordingView view;
     std::filesystem::path claims;

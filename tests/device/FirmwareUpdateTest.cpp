@@ -186,23 +186,22 @@ TEST_F(FirmwareUpdateTest, SilenceAtInfoEndsTheUpdate)
     EXPECT_EQ(data, 0u) << "nothing after the unanswered step";
 }
 
+// The transfer thread is held at its first sleep of each step (the probe's pause between its
+// reports; the wait for the restart after the start's reply), where the removal notice comes.
 TEST_F(FirmwareUpdateTest, RemovalDuringTheProbeAndTheStartIsIgnored)
 {
     amp.RestartAfter(4, FW_DSP_START);
+    const auto atStep = [](int step) { return [step] { return g_LastFirmwareStep == step; }; };
+    clock.HoldWhen(atStep(FW_PROBE));
     StartUpdate(Image(300), "fw.dsp");
-    const auto waitStep = [](int step)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (g_LastFirmwareStep != step && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        return g_LastFirmwareStep == step;
-    };
-    ASSERT_TRUE(waitStep(FW_PROBE));
+    ASSERT_TRUE(clock.WaitUntilHeld()) << "the probe never began";
     connection->OnDeviceRemoval(SimHidPort::kPath);
-    EXPECT_TRUE(connection->IsConnected()) << "the probe makes the device drop off";
-    ASSERT_TRUE(waitStep(FW_DSP_START));
+    ASSERT_TRUE(connection->IsConnected()) << "the probe makes the device drop off";
+    clock.HoldWhen(atStep(FW_DSP_START));
+    ASSERT_TRUE(clock.WaitUntilHeld()) << "the start never came";
     connection->OnDeviceRemoval(SimHidPort::kPath);
-    EXPECT_TRUE(connection->IsConnected()) << "so does the start";
+    ASSERT_TRUE(connection->IsConnected()) << "so does the start";
+    clock.Release();
     ASSERT_TRUE(PumpUntil([&] { return view.updateSuccesses > 0 || !connection->IsConnected(); }));
     EXPECT_EQ(view.updateSuccesses, 1);
 }
