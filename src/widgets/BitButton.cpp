@@ -213,6 +213,18 @@ int CBitButton::CaptionFlags() const
     return Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
 }
 
+FittedText CBitButton::Caption() const
+{
+    return TextFit::FitWithin(size(), text(), CurrentFont(), CaptionRect(), CaptionFlags());
+}
+
+std::vector<FittedText> CBitButton::DrawnTexts() const
+{
+    if (text().isEmpty())
+        return {};
+    return {Caption()};
+}
+
 int CBitButton::PresetSlotOf(int controlId)
 {
     for (int first : {kFirstSaveSlotId, kFirstLoadSlotId})
@@ -245,12 +257,12 @@ void CBitButton::paintEvent(QPaintEvent*)
     else
         painter.drawImage(rect(), image);
 
-    const QString caption = text();
-    if (isEnabled() && caption.isEmpty())
+    const FittedText caption = Caption();
+    TextFit::OfferWholeTexts(*this, {caption});
+    if (caption.whole.isEmpty())
         return;
-    painter.setFont(CurrentFont());
     painter.setPen(CurrentTextColor());
-    painter.drawText(CaptionRect(), CaptionFlags(), caption);
+    TextFit::Draw(painter, caption);
 }
 
 void CBitButton::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,7 @@
 #include "ButtonRadio.h"
 
+#include "TextFit.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -41,6 +43,16 @@ void CButtonRadio::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QStyleOptionButton option;
     InitStyleOption(&option);
+    // The style draws the text in the painter's font beside the indicator: in the room left there,
+    // the text is fitted as every control's is.
+    const QRect room = style()->subElementRect(
+        m_Kind == kRadio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, this);
+    const FittedText fitted =
+        TextFit::Fit(text(), font(), room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic);
+    TextFit::OfferWholeTexts(*this, {fitted});
+    option.text = fitted.shown;
+    option.fontMetrics = QFontMetrics(fitted.font);
+    painter.setFont(fitted.font);
     style()->drawControl(m_Kind == kRadio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &option, &painter,
                          this);
 }

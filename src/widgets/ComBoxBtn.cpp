@@ -152,13 +152,26 @@ void CComBoxBtn::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), palette().color(QPalette::Button));
     else
         painter.drawImage(rect(), image);
-    if (text().isEmpty())
+    const FittedText caption = Caption();
+    TextFit::OfferWholeTexts(*this, {caption});
+    if (caption.whole.isEmpty())
         return;
-    painter.setFont(CurrentFont());
     painter.setPen(CurrentTextColor());
-    const QRect caption = rect().adjusted(m_Layout.leftInset, 0, -m_Layout.rightInset, 0);
-    painter.drawText(caption, static_cast<int>(m_Layout.alignment | Qt::AlignVCenter | Qt::TextSingleLine),
-                     text());
+    TextFit::Draw(painter, caption);
+}
+
+FittedText CComBoxBtn::Caption() const
+{
+    const QRect room = rect().adjusted(m_Layout.leftInset, 0, -m_Layout.rightInset, 0);
+    return TextFit::Fit(text(), CurrentFont(), room,
+                        static_cast<int>(m_Layout.alignment | Qt::AlignVCenter | Qt::TextSingleLine));
+}
+
+std::vector<FittedText> CComBoxBtn::DrawnTexts() const
+{
+    if (text().isEmpty())
+        return {};
+    return {Caption()};
 }
 
 void CComBoxBtn::ShowList()

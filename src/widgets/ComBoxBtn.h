@@ -6,6 +6,8 @@
 // shows the entry and posts UM_LIST_SELECT (notify id, index) to the button's parent. The parent
 // also gets the ordinary clicked() of the button.
 
+#include "TextDrawingControl.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -15,7 +17,7 @@
 class CDropWnd;
 class CDropListBox;
 
-class CComBoxBtn : public QAbstractButton
+class CComBoxBtn : public QAbstractButton, public TextDrawingControl
 {
     Q_OBJECT
 public:
@@ -61,6 +63,9 @@ public:
     int CurrentBitmapId() const;
     QColor CurrentTextColor() const;
     QFont CurrentFont() const;
+    // The shown entry's text as the next paint draws it, fitted between the insets.
+    FittedText Caption() const;
+    std::vector<FittedText> DrawnTexts() const override;
 
     // Places and shows the popup.
     void ShowList();

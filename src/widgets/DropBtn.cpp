@@ -118,12 +118,23 @@ void CDropBtn::paintEvent(QPaintEvent*)
     painter.setPen(m_Arrow);
     painter.setBrush(m_Arrow);
     painter.drawPolygon(ArrowTriangle());
-    if (text().isEmpty())
+    const FittedText caption = Caption();
+    TextFit::OfferWholeTexts(*this, {caption});
+    if (caption.whole.isEmpty())
         return;
-    const QRect caption = CaptionRect();
-    painter.setFont(m_Font);
-    const QString shown = QFontMetrics(m_Font).elidedText(text(), Qt::ElideRight, caption.width());
-    painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    TextFit::Draw(painter, caption);
+}
+
+FittedText CDropBtn::Caption() const
+{
+    return TextFit::Fit(text(), m_Font, CaptionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
+}
+
+std::vector<FittedText> CDropBtn::DrawnTexts() const
+{
+    if (text().isEmpty())
+        return {};
+    return {Caption()};
 }
 
 bool CDropBtn::PopupShown() const

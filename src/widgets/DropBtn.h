@@ -7,6 +7,8 @@
 // UM_LIST_SELECT (notify id, index) to the button's parent. There is no wheel stepping and no
 // picture.
 
+#include "TextDrawingControl.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -18,7 +20,7 @@
 class CDropWnd;
 class CDropListBox;
 
-class CDropBtn : public QAbstractButton
+class CDropBtn : public QAbstractButton, public TextDrawingControl
 {
     Q_OBJECT
 public:
@@ -56,6 +58,9 @@ public:
     // Where the caption and the arrow go at the button's present size, in widget pixels.
     QRect CaptionRect() const;
     QPolygon ArrowTriangle() const;
+    // The shown entry's text as the next paint draws it, fitted into CaptionRect.
+    FittedText Caption() const;
+    std::vector<FittedText> DrawnTexts() const override;
 
     // Places and shows the popup.
     void ShowList();

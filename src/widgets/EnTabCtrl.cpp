@@ -1,6 +1,7 @@
 #include "EnTabCtrl.h"
 
 #include "ProgramFont.h"
+#include "TextFit.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -120,12 +121,9 @@ void CEnTabCtrl::DrawText(QPainter& painter, QRect tab, int item, bool selected)
         tab.setLeft(tab.left() + kImageRoom);
     }
     tab.setRight(tab.right() - 3);
-    // Measured in the font it is drawn in, so the ellipsis lands where the text really ends.
-    const QFontMetrics metrics(m_TabFont);
-    const QString text = metrics.elidedText(GetItemText(item).left(99), Qt::ElideRight, tab.width());
-    painter.setFont(m_TabFont);
     painter.setPen(TabTextColor(selected));
-    painter.drawText(tab, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+    TextFit::Draw(painter, TextFit::Fit(GetItemText(item).left(99), m_TabFont, tab,
+                                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine));
 }
 
 void CEnTabCtrl::DrawTabEdge(const TabDrawRecord& record)

@@ -111,10 +111,24 @@ void CFontStatic::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (m_Background)
         painter.fillRect(rect(), m_BackgroundColour);
-    painter.setFont(PaintFont());
+    const FittedText caption = Caption();
+    TextFit::OfferWholeTexts(*this, {caption});
     painter.setPen(m_TextColour);
+    TextFit::Draw(painter, caption);
+}
+
+FittedText CFontStatic::Caption() const
+{
     const int lines = m_WordWrap ? Qt::AlignTop | Qt::TextWordWrap : Qt::AlignVCenter | Qt::TextSingleLine;
-    painter.drawText(rect(), PaintAlignment() | lines | Qt::TextDontClip, m_Text);
+    return TextFit::Fit(m_Text, PaintFont(), rect(),
+                        static_cast<int>(PaintAlignment()) | lines | Qt::TextDontClip);
+}
+
+std::vector<FittedText> CFontStatic::DrawnTexts() const
+{
+    if (m_Text.isEmpty())
+        return {};
+    return {Caption()};
 }
 
 void CFontStatic::SetWordWrap(bool on)

@@ -3,6 +3,7 @@
 #include "LanguageSource.h"
 #include "MyMemDC.h"
 #include "ProgramFont.h"
+#include "TextFit.h"
 
 #include <QPainter>
 
@@ -163,9 +164,9 @@ void CGradientProgressCtrl::DrawText(QPainter& painter) const
     const QString text = Text();
     if (text.isEmpty())
         return;
-    painter.setFont(ProgramFont::Arial(kTextHeight, 400));
     painter.setPen(kTextColour);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+    TextFit::Draw(painter, TextFit::Fit(text, ProgramFont::Arial(kTextHeight, 400), rect(),
+                                        Qt::AlignCenter | Qt::TextSingleLine));
 }
 
 void CGradientProgressCtrl::paintEvent(QPaintEvent*)

@@ -42,8 +42,9 @@ void CHyLink::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), m_BackgroundColour);
     painter.setPen(CurrentTextColor());
-    painter.setFont(font());
-    StaticTextFormat::FromStyle(m_Style).Draw(painter, rect(), m_Text);
+    const FittedText text = StaticTextFormat::FromStyle(m_Style).Fit(font(), rect(), m_Text);
+    TextFit::OfferWholeTexts(*this, {text});
+    TextFit::Draw(painter, text);
 }
 
 void CHyLink::enterEvent(QEnterEvent* event)

@@ -76,9 +76,23 @@ void CMuteStatic::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), CurrentBkColor());
-    painter.setFont(PaintFont());
+    const FittedText caption = Caption();
+    TextFit::OfferWholeTexts(*this, {caption});
     painter.setPen(CurrentTextColor());
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, CurrentText());
+    TextFit::Draw(painter, caption);
+}
+
+FittedText CMuteStatic::Caption() const
+{
+    return TextFit::Fit(CurrentText(), PaintFont(), rect(),
+                        Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip);
+}
+
+std::vector<FittedText> CMuteStatic::DrawnTexts() const
+{
+    if (CurrentText().isEmpty())
+        return {};
+    return {Caption()};
 }
 
 void CMuteStatic::mouseReleaseEvent(QMouseEvent* event)

@@ -3,12 +3,14 @@
 // A two-state label ("On" / "OFF") with its own background and text colour per state, painted in
 // heavy Arial; clicks reach the owner as clicked().
 
+#include "TextDrawingControl.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
-class CMuteStatic : public QWidget
+class CMuteStatic : public QWidget, public TextDrawingControl
 {
     Q_OBJECT
 public:
@@ -28,6 +30,9 @@ public:
     QColor CurrentTextColor() const;
     QColor CurrentBkColor() const;
     QFont PaintFont() const;
+    // The state's text as the next paint draws it, fitted into the label.
+    FittedText Caption() const;
+    std::vector<FittedText> DrawnTexts() const override;
 
 signals:
     void clicked();

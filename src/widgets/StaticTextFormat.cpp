@@ -1,8 +1,5 @@
 #include "StaticTextFormat.h"
 
-#include <QFontMetrics>
-#include <QPainter>
-
 namespace
 {
 // Bits that stop word-wrapping: the no-wrap layouts, a centred image line and the ellipses.
@@ -38,10 +35,7 @@ int StaticTextFormat::Flags() const
     return flags;
 }
 
-void StaticTextFormat::Draw(QPainter& painter, const QRect& area, const QString& text) const
+FittedText StaticTextFormat::Fit(const QFont& font, const QRect& area, const QString& text) const
 {
-    const QString shown = elide == Qt::ElideNone
-                              ? text
-                              : QFontMetrics(painter.font()).elidedText(text, elide, area.width(), Flags());
-    painter.drawText(area, Flags(), shown);
+    return TextFit::Fit(text, font, area, Flags(), elide == Qt::ElideNone ? Qt::ElideRight : elide);
 }

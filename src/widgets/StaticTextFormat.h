@@ -4,11 +4,11 @@
 // hyperlink: alignment, one vertically centred line or word-wrapped lines, '&' prefixes and
 // ellipses.
 
+#include "TextFit.h"
+
 #include <QRect>
 #include <QString>
 #include <Qt>
-
-class QPainter;
 
 enum StaticStyle : unsigned
 {
@@ -33,7 +33,9 @@ struct StaticTextFormat
     static StaticTextFormat FromStyle(unsigned style);
     // The Qt text flags for QPainter::drawText.
     int Flags() const;
-    void Draw(QPainter& painter, const QRect& area, const QString& text) const;
+    // The text laid out in area, fitted as every control's text is; a style's ellipsis is where a
+    // text too long even at the smallest size is cut.
+    FittedText Fit(const QFont& font, const QRect& area, const QString& text) const;
 
     bool operator==(const StaticTextFormat&) const = default;
 };

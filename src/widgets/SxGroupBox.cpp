@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QPolygon>
 
+#include <algorithm>
+
 CSxGroupBox::CSxGroupBox(QWidget* parent, const QString& title)
     : QWidget(parent), m_DefaultFirst(palette().color(QPalette::Dark)),
       m_DefaultSecond(palette().color(QPalette::Light)), m_FirstLine(m_DefaultFirst),
@@ -76,9 +78,37 @@ int CSxGroupBox::TopLineY() const
     return FrameRect().top() + QFontMetrics(font()).height() / 2 - 1;
 }
 
+namespace
+{
+constexpr int kTitleFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+} // namespace
+
+// The title in the width the frame has for it, from its inset to the far edge.
+FittedText CSxGroupBox::FittedToFrame() const
+{
+    const int room = FrameRect().width() - (m_Alignment == kAlignCentre ? 0 : m_TitleInset);
+    return TextFit::Fit(m_Title, m_TitleFont, QRect(0, 0, std::max(room, 0), m_TitleLift), kTitleFlags);
+}
+
+FittedText CSxGroupBox::Title() const
+{
+    FittedText title = FittedToFrame();
+    const auto [gapLeft, gapRight] = TitleGap();
+    title.room = QRect(gapLeft, TopLineY() - m_TitleLift, gapRight - gapLeft, m_TitleLift);
+    return title;
+}
+
+std::vector<FittedText> CSxGroupBox::DrawnTexts() const
+{
+    if (m_Title.isEmpty() || !isEnabled())
+        return {};
+    return {Title()};
+}
+
 std::pair<int, int> CSxGroupBox::TitleGap() const
 {
-    const int titleWidth = QFontMetrics(m_TitleFont).horizontalAdvance(m_Title);
+    const FittedText title = FittedToFrame();
+    const int titleWidth = QFontMetrics(title.font).horizontalAdvance(title.shown);
     const QRect frame = FrameRect();
     const int left = frame.x();
     const int right = frame.x() + frame.width();
@@ -158,12 +188,10 @@ void CSxGroupBox::paintEvent(QPaintEvent*)
 
     if (m_Title.isEmpty() || !enabled)
         return;
-    const auto [gapLeft, gapRight] = TitleGap();
-    const int y = TopLineY();
-    painter.setFont(m_TitleFont);
+    const FittedText title = Title();
+    TextFit::OfferWholeTexts(*this, {title});
     painter.setPen(m_TitleColour);
-    painter.drawText(QRect(gapLeft, y - m_TitleLift, gapRight - gapLeft, m_TitleLift),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, m_Title);
+    TextFit::Draw(painter, title);
 }
 
 void CSxGroupBox::changeEvent(QEvent* event)

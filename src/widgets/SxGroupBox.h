@@ -5,6 +5,7 @@
 // lines in the shadow and highlight colours and shows no title.
 
 #include "SxLogFont.h"
+#include "TextDrawingControl.h"
 
 #include <QColor>
 #include <QFont>
@@ -12,7 +13,7 @@
 #include <QString>
 #include <QWidget>
 
-class CSxGroupBox : public QWidget
+class CSxGroupBox : public QWidget, public TextDrawingControl
 {
     Q_OBJECT
 public:
@@ -51,12 +52,17 @@ public:
     int TopLineY() const;
     std::pair<int, int> TitleGap() const;
     QFont TitleFont() const { return m_TitleFont; }
+    // The title as the next paint draws it, in the gap: in the title font, or a smaller size of it
+    // where the frame is narrower than the title.
+    FittedText Title() const;
+    std::vector<FittedText> DrawnTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    FittedText FittedToFrame() const;
     void DrawEtched(QPainter& painter, const QPen& first, const QPen& second) const;
     void DrawDouble(QPainter& painter, const QPen& first, const QPen& second) const;
     void DrawFlat(QPainter& painter, const QPen& first) const;

@@ -6,10 +6,13 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <limits>
 
 namespace
 {
+// The tooltip the fitting gave the control last, told apart from one the control was given.
+constexpr const char* kOfferedTipProperty = "qadOfferedWholeTexts";
 
 int PixelSize(const QFont& font)
 {
@@ -61,6 +64,25 @@ FittedText TextFit::Fit(const QString& text, const QFont& font, const QRect& roo
     return fitted;
 }
 
+FittedText TextFit::FitWithin(const QSize& control, const QString& text, const QFont& font, const QRect& room,
+                              int flags, Qt::TextElideMode elide)
+{
+    const QRect inside(QPoint(0, 0), control);
+    FittedText fitted = Fit(text, font, room, flags, elide);
+    const QRect ink = fitted.Ink();
+    if (inside.contains(room) || (ink.left() >= 0 && ink.right() <= inside.right()))
+        return fitted;
+    QRect shows = room;
+    shows.setLeft(std::max(room.left(), 0));
+    shows.setRight(std::min(room.right(), inside.right()));
+    return Fit(text, font, shows, flags, elide);
+}
+
+QRect FittedText::Ink() const
+{
+    return QFontMetrics(font).boundingRect(room, flags, shown);
+}
+
 void TextFit::Draw(QPainter& painter, const FittedText& text)
 {
     painter.setFont(text.font);
@@ -76,6 +98,10 @@ void TextFit::OfferWholeTexts(QWidget& control, const std::vector<FittedText>& t
             wholes << text.whole;
     }
     const QString tip = wholes.join(QLatin1Char('\n'));
-    if (control.toolTip() != tip)
-        control.setToolTip(tip);
+    // A tooltip the control was given for its own sake is never replaced.
+    const QString offered = control.property(kOfferedTipProperty).toString();
+    if (control.toolTip() == tip || (!control.toolTip().isEmpty() && control.toolTip() != offered))
+        return;
+    control.setToolTip(tip);
+    control.setProperty(kOfferedTipProperty, tip);
 }

@@ -28,7 +28,8 @@ void CTransparentStatic::setText(const QString& text)
 void CTransparentStatic::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(font());
+    const FittedText text = Format().Fit(font(), rect(), m_Text);
+    TextFit::OfferWholeTexts(*this, {text});
     painter.setPen(m_TextColour);
-    Format().Draw(painter, rect(), m_Text);
+    TextFit::Draw(painter, text);
 }

@@ -284,25 +284,40 @@ void CxSkinButton::paintEvent(QPaintEvent*)
     DrawCaption(painter, pressedLook);
 }
 
-void CxSkinButton::DrawCaption(QPainter& painter, bool pressedLook) const
+FittedText CxSkinButton::Caption() const
 {
-    QRect caption = rect().adjusted(m_FocusMargin + 2, 0, -(m_FocusMargin + 2), 0);
-    const int flags = Qt::AlignCenter | Qt::TextSingleLine;
-    painter.setFont(m_CaptionFont);
+    return TextFit::Fit(text(), m_CaptionFont, rect().adjusted(m_FocusMargin + 2, 0, -(m_FocusMargin + 2), 0),
+                        Qt::AlignCenter | Qt::TextSingleLine);
+}
+
+std::vector<FittedText> CxSkinButton::DrawnTexts() const
+{
+    if (text().isEmpty())
+        return {};
+    return {Caption()};
+}
+
+void CxSkinButton::DrawCaption(QPainter& painter, bool pressedLook)
+{
+    FittedText caption = Caption();
+    // A button with a tooltip window of its own shows that one, never a second.
+    if (m_ToolTip == nullptr)
+        TextFit::OfferWholeTexts(*this, {caption});
     if (!isEnabled())
     {
         // Engraved: a light copy below right of the grey text.
-        caption.translate(m_Checked ? 1 : 0, m_Checked ? 1 : 0);
+        caption.room.translate(m_Checked ? 1 : 0, m_Checked ? 1 : 0);
         painter.setPen(palette().color(QPalette::Light));
-        painter.drawText(caption, flags, text());
+        TextFit::Draw(painter, caption);
+        caption.room.translate(-1, -1);
         painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
-        painter.drawText(caption.translated(-1, -1), flags, text());
+        TextFit::Draw(painter, caption);
         return;
     }
     if (pressedLook)
-        caption.translate(1, 1);
+        caption.room.translate(1, 1);
     painter.setPen(m_Hover || m_Captured ? m_HoverTextColour : m_TextColour);
-    painter.drawText(caption, flags, text());
+    TextFit::Draw(painter, caption);
 }
 
 void CxSkinButton::mousePressEvent(QMouseEvent* event)

@@ -7,6 +7,8 @@
 // post UM_SKIN_REPEAT (control id, repeat value) to its parent every 200 ms while held. Its tooltip
 // is a window of its own, in its own colours, shown when the pointer rests on the button.
 
+#include "TextDrawingControl.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -16,7 +18,7 @@
 
 class QLabel;
 
-class CxSkinButton : public QAbstractButton
+class CxSkinButton : public QAbstractButton, public TextDrawingControl
 {
     Q_OBJECT
 public:
@@ -73,6 +75,10 @@ public:
     // The region the mask cuts out; empty when the button is rectangular.
     QRegion WindowRegion() const { return m_Region; }
 
+    // The caption as the next paint draws it, fitted inside the focus margin.
+    FittedText Caption() const;
+    std::vector<FittedText> DrawnTexts() const override;
+
     // The shape of a mask: every pixel whose colour is not transparent, as one-pixel-high runs.
     static QRegion RegionFromMask(const QImage& mask, const QColor& transparent);
     // Repeats image from the top-left corner of target, cutting the last row and column.
@@ -94,7 +100,7 @@ protected:
 private:
     const QImage& FaceImage(bool pressedLook) const;
     void DrawFace(QPainter& painter, const QImage& image) const;
-    void DrawCaption(QPainter& painter, bool pressedLook) const;
+    void DrawCaption(QPainter& painter, bool pressedLook);
     void UncheckGroup();
     void OnRepeat();
     void RestToolTip(const QPoint& globalPointer);

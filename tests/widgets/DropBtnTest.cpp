@@ -2,6 +2,7 @@
 #include "DropListBox.h"
 #include "DropWnd.h"
 #include "ProgramFont.h"
+#include "TextFit.h"
 #include "UserMessages.h"
 #include "WidgetTest.h"
 
@@ -165,11 +166,12 @@ struct CaptionCase
     bool elided;
 };
 
-TEST_F(DropBtnTest, CaptionIsLeftAlignedAndEndsInAnEllipsis)
+// A caption too long for the button even at the smallest legible size ends in an ellipsis.
+TEST_F(DropBtnTest, CaptionIsLeftAlignedAndFittedIntoItsRoom)
 {
     const CaptionCase cases[] = {
         {"ms", false},
-        {"Linkwitz-Riley 24 dB per octave", true},
+        {"Linkwitz-Riley 24 dB per octave, both sides", true},
     };
     const QSize em = Em();
     const QRect caption(5, 0, kButtonSize.width() - em.width() - 10 - 5, kButtonSize.height());
@@ -177,13 +179,17 @@ TEST_F(DropBtnTest, CaptionIsLeftAlignedAndEndsInAnEllipsis)
     for (const CaptionCase& c : cases)
     {
         button->setText(QString::fromLatin1(c.text));
-        const QString shown = QFontMetrics(font).elidedText(button->text(), Qt::ElideRight, caption.width());
+        const FittedText fitted =
+            TextFit::Fit(button->text(), font, caption, Qt::AlignLeft | Qt::AlignVCenter);
+        const QString shown = fitted.shown;
         EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.elided) << c.text;
+        EXPECT_EQ(fitted.font.pixelSize(), c.elided ? TextFit::kMinimumPixelSize : font.pixelSize())
+            << c.text;
         QImage expected(kButtonSize, QImage::Format_RGB32);
         expected.fill(kNormal);
         {
             QPainter painter(&expected);
-            painter.setFont(font);
+            painter.setFont(fitted.font);
             painter.setPen(kGreen);
             painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         }
