@@ -1,9 +1,11 @@
 // Every drop-down list of the program as the user opens it in the real window, in both languages:
 // the main view's crossover and input lists and the mix window's attack-time list. Each popup
 // shows all its rows whole, with no scroll bar, when its height holds them; it opens on its first
-// row; and a click on a row, after the pointer came to it, picks that row.
+// row; a click on a row, after the pointer came to it, picks that row; and the button then shows
+// the row's text whole.
 
 #include "MainViewFixture.h"
+#include "TextFaults.h"
 
 #include "ComBoxBtn.h"
 #include "DropListBox.h"
@@ -131,6 +133,7 @@ TEST_F(DropListsTest, EveryListShowsItsRowsWholeOpensOnTheFirstAndPicksTheRowCli
                 // before the pick may still be on its way.
                 EXPECT_TRUE(PumpUntil([&] { return button->text() == text; }))
                     << button->text().toStdString() << " instead of " << text.toStdString();
+                EXPECT_EQ(TextFault(*button), "") << "the button showing the pick";
             }
         }
     }
