@@ -698,6 +698,9 @@ TEST_F(MainViewEditTest, TheDelayWindowFollowsADelayTypedOnTheView)
     OpenLive();
     QTest::mouseClick(At<QWidget>(7146), Qt::LeftButton);
     ASSERT_NE(view->DelayWindow(), nullptr);
+    // The opened window takes the activation when the window system gets to it; typing on the
+    // view before then would lose the view's focus to it in the middle of the edit.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view->DelayWindow()));
     Type(2585, "10");
     EXPECT_EQ(Out(1).GetDelay(), 480);
     EXPECT_EQ(CViewServices::FormatDelay(Out(1).GetDelay()).toStdString(), "10.000MS");
