@@ -86,6 +86,12 @@ void DropAllViewLinks()
         DropViewLink(j);
 }
 
+void DropAllLinkGroups()
+{
+    for (int j = 0; j < kOutputChannels; ++j)
+        g_LinkGroups[j] = j;
+}
+
 std::vector<int> CrossoverGroupLinkedTo(int channel)
 {
     return WithoutExcluded(channel, GroupLinkedTo(channel));

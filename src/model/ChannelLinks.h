@@ -50,6 +50,8 @@ std::vector<int> CoupledTo(int channel);
 // Takes channel out of its view link group; DropAllViewLinks takes every channel out.
 void DropViewLink(int channel);
 void DropAllViewLinks();
+// Puts every channel in a model link group of its own, numbered as the channel: none is linked.
+void DropAllLinkGroups();
 
 // The targets of the output editor's crossover copies from channel: GroupLinkedTo and CoupledTo
 // without kCrossoverCopyExcluded, and none when channel is kCrossoverCopyExcluded.

@@ -15,7 +15,8 @@ std::uint8_t g_ListenPositions[kListenPositionBytes]{};
 std::uint8_t g_MixGlobalValues[8]{};
 SceneRecord g_SceneRecords[kSceneRecords]{};
 
-std::int32_t g_LinkGroups[kOutputChannels]{};
+// Each channel in a group of its own, as every document starts them: no channel is linked.
+std::int32_t g_LinkGroups[kOutputChannels]{0, 1, 2, 3, 4, 5};
 CKTV_OutData* g_OutChannels[kOutputChannels]{};
 std::atomic<int> g_ChangeStamp{0};
 std::uint32_t g_IdentityRequest = 0;

@@ -265,8 +265,9 @@ inline constexpr CurveColor g_MicCurveColor{255, 255, 128, 51};
 inline constexpr CurveColor g_MusicCurveColor{255, 54, 121, 237};
 inline constexpr CurveColor g_EffectCurveColor{220, 255, 0, 0};
 
-// Fills the image with its defaults. Called once at start-up before the document is made; tests
-// call it to start from a fresh image (it first returns every byte it does not name to 0).
+// Fills the image with its defaults (it first returns every byte it does not name to 0). The
+// start-up runs it through ResetModelState (ModelState.h), which also resets the model's other
+// values; a test that wants only a fresh image calls it alone.
 void InitData();
 
 // The name of a speaker-position code in the current language; "" for codes that have no name.

@@ -1,5 +1,6 @@
 #include "KTV_Data.h"
 
+#include "ChannelLinks.h"
 #include "ParameterRanges.h"
 
 ChangeStamp g_SystemSettingsChanged;
@@ -22,11 +23,9 @@ CKTV_Data::~CKTV_Data()
 
 void CKTV_Data::ResetLinkGroups()
 {
+    DropAllLinkGroups();
     for (int i = 0; i < kOutputChannels; ++i)
-    {
-        g_LinkGroups[i] = i;
         g_OutChannels[i] = m_Outputs.GetChannel(i);
-    }
 }
 
 void CKTV_Data::ClearChangeStamps(int v)
