@@ -1,5 +1,8 @@
 #include "DeviceGlobals.h"
 
+#include "ModelState.h"
+
+#include <cstring>
 #include <mutex>
 
 std::atomic<int> g_UsbLinkUp{0};
@@ -30,4 +33,15 @@ std::string GetUpgradeStatusText()
 {
     std::lock_guard lock(g_StatusMutex);
     return g_StatusText;
+}
+
+void ResetDeviceState()
+{
+    ResetModelState();
+    for (std::atomic<int>* flag : {&g_UsbLinkUp, &g_ReplyEchoError, &g_UpgradeRunning, &g_UpgradeDone,
+                                   &g_LastFirmwareStep, &g_DspImageLoaded, &g_StatusPollCount,
+                                   &g_TransferActive, &g_FirmwareProgress, &g_FirmwareProgressRange})
+        flag->store(0);
+    std::memset(g_DeviceSerial, 0, sizeof g_DeviceSerial);
+    SetUpgradeStatusText(std::string());
 }

@@ -25,6 +25,10 @@ std::string GetUpgradeStatusText();
 // The device's serial text, read by the version dialog; no reply writes it.
 extern std::uint8_t g_DeviceSerial[24];
 
+// The device layer's values as a freshly started program holds them (no link, no update, no
+// batch, no serial, no status text), after the model's (ResetModelState).
+void ResetDeviceState();
+
 // The model text the device must report; the check compares the first 15 characters.
 inline constexpr const char* g_ExpectedModel = "QAD-330-31EQ-V3.0";
 constexpr int kModelCheckLength = 15;
