@@ -2,7 +2,6 @@
 
 #include "ArtLibrary.h"
 #include "ChildFrm.h"
-#include "DataDefine.h"
 #include "FStatic.h"
 #include "HidPort.h"
 #include "KVR6Doc.h"
@@ -14,7 +13,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLocale>
 
 #include <chrono>
 
@@ -29,15 +27,27 @@ namespace
 {
 constexpr int kSmallIconSize = 32;
 
-// The locale identifier of the system's language and country, for the few that matter here.
-int LocaleIdentifier(const QLocale& locale)
+void ResetSharedFonts()
 {
-    if (locale.language() == QLocale::Chinese)
-        return locale.territory() == QLocale::Taiwan ? 1028 : 2052;
-    return locale.language() == QLocale::English && locale.territory() == QLocale::UnitedKingdom ? 2057
-                                                                                                 : 1033;
+    g_Font14 = ProgramFont::Arial(14);
+    g_Font12 = ProgramFont::Arial(12);
+    g_Font16 = ProgramFont::Arial(16);
+    g_Font18 = ProgramFont::Arial(18);
+    g_DialogBrush = QColor(227, 228, 238);
 }
 } // namespace
+
+// Left out: the first-paint hook (CKVR6View::SetFirstPaintHook) belongs to whoever installed it,
+// main for its start-up measurement.
+void ResetAppState()
+{
+    ResetDialogsState();
+    g_PerfFrequency = std::chrono::steady_clock::period::den / std::chrono::steady_clock::period::num;
+    ResetSharedFonts();
+    g_CurrentPage = 3;
+    for (int& visible : g_CurveVisible)
+        visible = 0;
+}
 
 CKVR6App::CKVR6App(PortFactory makePort, std::string claimsFolder)
     : m_MakePort(std::move(makePort)), m_ClaimsFolder(std::move(claimsFolder))
@@ -78,26 +88,16 @@ bool CKVR6App::InitInstance(const QStringList& arguments)
         m_ExitCode = 0;
         return false;
     }
-    // 7, 8. Every start is in English, whatever the system's language.
-    g_SystemLcid = LocaleIdentifier(QLocale::system());
-    g_Language = 0;
-    g_MsgLanguage = 0;
-    g_PerfFrequency = std::chrono::steady_clock::period::den / std::chrono::steady_clock::period::num;
-    // 9, 10. The parameter image, the shared fonts and brush, the first page and channel.
-    InitData();
-    g_Font14 = ProgramFont::Arial(14);
-    g_Font12 = ProgramFont::Arial(12);
-    g_Font16 = ProgramFont::Arial(16);
-    g_Font18 = ProgramFont::Arial(18);
-    g_DialogBrush = QColor(227, 228, 238);
+    // 7 to 10. Every start is in English, whatever the system's language; the parameter image,
+    // the shared fonts and brush, the first page and channel: every value as a fresh program
+    // holds it, whatever ran before in this process.
+    ResetAppState();
     // The windows are laid out in Arial: it is every control's face unless it sets its own.
     QApplication::setFont(g_Font14);
     // The largest pictures of the first paint, the window's and the output editor's grounds and
     // the graph's watermark, are drawn on another thread while the windows are built.
     ArtLibrary::PrepareInBackground(
         {CKVR6View::kBackgroundEnglish, COutputDlg::kBackgroundEnglish, CFStatic::kWatermarkId});
-    g_CurrentPage = 3;
-    g_CurrentChannel = 0;
     // 11, 12, 14. The document and the main frame with its icon.
     m_Document = std::make_unique<CKVR6Doc>();
     m_MainFrame = std::make_unique<CMainFrame>();

@@ -59,3 +59,9 @@ private:
 extern std::int64_t g_PerfFrequency;                 // ticks per second of the high-resolution clock
 extern QFont g_Font12, g_Font14, g_Font16, g_Font18; // Arial at these cell heights
 extern QColor g_DialogBrush;                         // the dialog background RGB(227,228,238)
+
+// Every program-wide value as a freshly started program holds it, every layer's included
+// (ResetDialogsState and those below): English, the image defaults, then the clock's frequency,
+// the shared fonts and brush, the channel page and no other channel's curve. Needs the
+// application object (the fonts).
+void ResetAppState();

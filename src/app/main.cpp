@@ -2,7 +2,6 @@
 #include "HidapiPort.h"
 #include "KVR6App.h"
 #include "KVR6View.h"
-#include "LanguageSource.h"
 #include "MessageSink.h"
 #include "ProgramIcon.h"
 #include "ProgramOptions.h"
@@ -48,7 +47,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
     QApplication::setWindowIcon(ProgramIcon::Icon(256));
 
-    LanguageSource::Set([] { return g_Language; });
     SetMessageSink(
         [](const std::string& text) {
             QMessageBox::warning(nullptr, QString::fromLatin1(g_ProductTitle), QString::fromStdString(text));

@@ -2,6 +2,7 @@
 
 #include "DataDefine.h"
 #include "DeviceConnection.h"
+#include "DeviceUiState.h"
 #include "KVR6Doc.h"
 #include "NameField.h"
 #include "NumberFormat.h"
@@ -13,7 +14,29 @@ CViewServices* g_MainView = nullptr;
 int g_CurrentChannel = 0;
 int g_DelayUnit = 0;
 int g_ProductMode = 1;
-int g_SystemLcid = QLocale::system().language() == QLocale::Chinese ? 2052 : 1033;
+int g_SystemLcid = SystemLocaleIdentifier();
+
+int SystemLocaleIdentifier()
+{
+    const QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::Chinese)
+        return locale.territory() == QLocale::Taiwan ? 1028 : 2052;
+    return locale.language() == QLocale::English && locale.territory() == QLocale::UnitedKingdom ? 2057
+                                                                                                 : 1033;
+}
+
+// Left out: g_MainView is the live view, which sets it (the main view at its initial update) and
+// clears it when it goes (~CViewServices): it never outlives its view, and nulling it under a live
+// one would cut the dialogs off from it. The print dialog's installed port (PrinterJob) belongs to
+// whoever installed it, as the widgets' seams do.
+void ResetDialogsState()
+{
+    ResetDeviceUiState();
+    g_CurrentChannel = 0;
+    g_DelayUnit = 0;
+    g_ProductMode = 1;
+    g_SystemLcid = SystemLocaleIdentifier();
+}
 
 CViewServices::CViewServices(QWidget* parent)
     : QWidget(parent), m_FirmwareSettings(QCoreApplication::applicationDirPath())

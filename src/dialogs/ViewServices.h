@@ -280,3 +280,11 @@ extern int g_DelayUnit;
 extern int g_ProductMode;
 // The system's locale id; 2052 is Chinese (then the version dialog names Chinese "中文").
 extern int g_SystemLcid;
+
+// The locale id of the system's language and country, for the few that matter here.
+int SystemLocaleIdentifier();
+
+// The dialogs' program-wide values as a freshly started program holds them, after those of the
+// layers below (ResetDeviceUiState): CH1 selected, delays in ms, product mode 1, the system's
+// locale id.
+void ResetDialogsState();
