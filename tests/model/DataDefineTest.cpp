@@ -1,5 +1,6 @@
 #include "DataDefine.h"
 #include "ChannelLinks.h"
+#include "ModelState.h"
 #include "Tables.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,7 @@ namespace
 class FreshImage : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_Language = 0;
-        InitData();
-    }
+    void SetUp() override { ResetModelState(); }
 };
 
 struct ExpectedBytes

@@ -2,6 +2,7 @@
 
 #include "DataDefine.h"
 #include "ModelFixture.h"
+#include "ModelState.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,12 @@ public:
 class FilterDrag : public ::testing::Test
 {
 protected:
-    void SetUp() override { g_ChangeStamp = 1; }
-    void TearDown() override { g_ChangeStamp = 0; }
+    void SetUp() override
+    {
+        ResetModelState();
+        g_ChangeStamp = 1;
+    }
+    void TearDown() override { ResetModelState(); }
 
     // A band at hz and gain (in 0.1 dB codes from -20 dB), placed on the plot, its stamp cleared.
     CFilter& Band(int type, int hz, int gainCode, int index = 3)

@@ -1,6 +1,7 @@
 #include "Filter.h"
 #include "DataDefine.h"
 #include "GermanLocale.h"
+#include "ModelState.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,10 @@ class FilterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ResetModelState();
         g_ChangeStamp = 1;
-        g_Language = 0;
     }
-    void TearDown() override
-    {
-        g_ChangeStamp = 0;
-        g_Language = 0;
-    }
+    void TearDown() override { ResetModelState(); }
 };
 
 using Step = std::pair<int, int>; // sent frequency, stamp

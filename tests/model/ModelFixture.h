@@ -3,6 +3,7 @@
 #include "DataDefine.h"
 #include "KTV_Data.h"
 #include "MessageSink.h"
+#include "ModelState.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,10 @@ class ModelFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_ChangeStamp = 0;
-        g_Language = 0;
-        g_MsgLanguage = 0;
-        InitData();
+        ResetModelState();
         model = std::make_unique<CKTV_Data>();
         model->LoadPresetImage(g_CurrentPreset, 0);
         model->ClearChangeStamps(0);
-        g_SystemSettingsChanged.Set(0);
-        g_SourceVolumesChanged.Set(0);
         SetMessageSink([this](const std::string& text) { messages.push_back(text); });
         g_ChangeStamp = 1;
     }
@@ -33,7 +29,7 @@ protected:
     {
         SetMessageSink(nullptr);
         model.reset();
-        g_ChangeStamp = 0;
+        ResetModelState();
     }
 
     CKTV_OutData& Out(int i) { return *model->GetOutData(i); }

@@ -1,6 +1,7 @@
 #include "NameField.h"
 #include "DataDefine.h"
 #include "MessageSink.h"
+#include "ModelState.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,13 @@ class NameFields : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ResetModelState();
         SetMessageSink([this](const std::string& text) { messages.push_back(text); });
     }
     void TearDown() override
     {
         SetMessageSink(nullptr);
-        g_MsgLanguage = 0;
+        ResetModelState();
     }
     std::vector<std::string> messages;
 };

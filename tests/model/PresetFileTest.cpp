@@ -1,6 +1,7 @@
 #include "DataDefine.h"
 #include "KVR6Doc.h"
 #include "MessageSink.h"
+#include "ModelState.h"
 
 #include <gtest/gtest.h>
 
@@ -318,10 +319,7 @@ class PresetFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_Language = 0;
-        g_MsgLanguage = 0;
-        InitData();
-        g_ChangeStamp = 0;
+        ResetModelState();
         doc = std::make_unique<CKVR6Doc>();
         Data().LoadPresetImage(g_CurrentPreset, 0);
         SetMessageSink([this](const std::string& text) { messages.push_back(text); });
