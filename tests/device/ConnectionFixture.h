@@ -70,11 +70,7 @@ protected:
 
     void SetUp() override
     {
-        InitData();
-        g_ChangeStamp = 0;
-        g_StatusPollCount = 0;
-        g_UpgradeRunning = 0;
-        g_LastFirmwareStep = 0;
+        ResetDeviceState();
         model = std::make_unique<CKTV_Data>();
         model->LoadPresetImage(g_CurrentPreset, 0);
         claims = std::filesystem::temp_directory_path() /
@@ -92,7 +88,7 @@ protected:
         port.reset();
         model.reset();
         std::filesystem::remove_all(claims);
-        g_ChangeStamp = 0;
+        ResetDeviceState();
     }
 
     // Dispatches posted messages until the condition holds; false after five real seconds.

@@ -36,7 +36,7 @@ class FirmwareSteps : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitData();
+        ResetDeviceState();
         folder = std::filesystem::temp_directory_path() / ("qad-fw-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         claims = std::make_unique<DeviceClaims>((folder / "claims").string());

@@ -24,7 +24,6 @@ protected:
     {
         for (const auto& f : files)
             std::filesystem::remove(f);
-        g_UpgradeRunning = 0;
         ConnectionFixture::TearDown();
     }
 

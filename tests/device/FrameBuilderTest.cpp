@@ -1,5 +1,6 @@
 #include "FrameBuilder.h"
 #include "DataDefine.h"
+#include "DeviceGlobals.h"
 #include "SendDataQueue.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,7 @@ namespace
 class Frames : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        InitData();
-        for (int c = 0; c < kOutputChannels; ++c)
-            g_LinkGroups[c] = c;
-    }
+    void SetUp() override { ResetDeviceState(); }
 };
 
 Bytes Cat(std::initializer_list<Bytes> parts)

@@ -56,9 +56,7 @@ class ReplyLayer : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitData();
-        g_StatusPollCount = 0;
-        g_ReplyEchoError = 0;
+        ResetDeviceState();
         command.SetOwner(&poster);
         command.SetProgressSink([this](int sequence) { progress.push_back(sequence); });
     }

@@ -43,11 +43,7 @@ class SocketConnection : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitData();
-        g_ChangeStamp = 0;
-        g_StatusPollCount = 0;
-        g_UpgradeRunning = 0;
-        g_LastFirmwareStep = 0;
+        ResetDeviceState();
         socket =
             (std::filesystem::temp_directory_path() / ("qad-amp-" + std::to_string(::getpid()) + ".sock"))
                 .string();
@@ -67,8 +63,7 @@ protected:
         Stop();
         std::filesystem::remove_all(claims);
         std::filesystem::remove(firmware);
-        g_ChangeStamp = 0;
-        g_UpgradeRunning = 0;
+        ResetDeviceState();
     }
 
     // Loads a DSP image and opens the device in update mode, as the firmware dialog does.

@@ -21,7 +21,7 @@ class UsbLinkTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitData();
+        ResetDeviceState();
         folder = std::filesystem::temp_directory_path() / ("qad-link-test-" + std::to_string(::getpid()));
         claims = std::make_unique<DeviceClaims>(folder.string());
         port = std::make_unique<SimHidPort>(amp, clock);
@@ -35,8 +35,8 @@ protected:
     {
         link->CloseHandle();
         link->ReleaseDevicePath();
-        g_UsbLinkUp = 0;
         std::filesystem::remove_all(folder);
+        ResetDeviceState();
     }
 
     std::chrono::milliseconds Elapsed(DeviceClock::TimePoint since)
