@@ -6,6 +6,7 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "MessageRecorder.h"
+#include "ModelState.h"
 #include "UserMessages.h"
 
 #include <QElapsedTimer>
@@ -45,9 +46,7 @@ class FStaticTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_ChangeStamp = 0;
-        g_Language = 0;
-        InitData();
+        ResetModelState();
         model = std::make_unique<CKTV_Data>();
         model->LoadPresetImage(g_CurrentPreset, 0);
         model->ClearChangeStamps(0);
@@ -59,7 +58,7 @@ protected:
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     }
-    void TearDown() override { g_ChangeStamp = 0; }
+    void TearDown() override { ResetModelState(); }
 
     CFilter& Band(int i) { return *model->GetOutData(kChannel)->GetBand(i); }
     QImage Shot() { return graph->grab().toImage(); }

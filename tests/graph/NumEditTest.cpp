@@ -5,6 +5,7 @@
 #include "DataDefine.h"
 #include "GermanLocale.h"
 #include "MessageSink.h"
+#include "ModelState.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@ class NumEditTest : public testing::Test
 protected:
     void SetUp() override
     {
+        ResetModelState();
         host.resize(300, 200);
         edit->setGeometry(10, 10, 80, 20);
         other->setGeometry(10, 50, 80, 20);
