@@ -58,7 +58,6 @@ protected:
     void TearDown() override
     {
         delete tabs;
-        CEnTabCtrl::EnableCustomLook(false, 0);
         CEnTabCtrl::SetDisplayDepth(0);
         WidgetTest::TearDown();
     }

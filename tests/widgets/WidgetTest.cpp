@@ -2,8 +2,7 @@
 
 #include "ArtLibrary.h"
 #include "InputState.h"
-#include "LanguageSource.h"
-#include "PresetSlotTargets.h"
+#include "WidgetsState.h"
 
 #include <QPainter>
 #include <QPalette>
@@ -13,7 +12,7 @@ const QColor WidgetTest::kHostColour(40, 90, 60);
 
 void WidgetTest::SetUp()
 {
-    LanguageSource::Set({});
+    ResetWidgetsState();
     ArtLibrary::ForgetMissing();
     QPalette palette = host.palette();
     palette.setColor(QPalette::Window, kHostColour);
@@ -37,9 +36,8 @@ void WidgetTest::TearDown()
     // Released while the host is alive, so that a control still holding the press gets its release.
     ReleaseHeldInput(&host);
     EXPECT_EQ(ArtLibrary::MissingIds(), std::vector<int>{}) << "art ids asked for in vain";
-    g_PresetLoadDlg = nullptr;
-    g_PresetSaveDlg = nullptr;
-    LanguageSource::Set({});
+    // A test's language source may read a local of the test, gone once it has ended.
+    ResetWidgetsState();
 }
 
 void WidgetTest::HoverOver(QWidget* widget)
