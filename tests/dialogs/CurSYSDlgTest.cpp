@@ -21,18 +21,9 @@ namespace
 class CurSYSDlgTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_Language = 0;
-        for (int i = 0; i < 6; ++i)
-            saved[static_cast<std::size_t>(i)] = g_LinkGroups[i];
-    }
     void TearDown() override
     {
         dlg.reset();
-        g_Language = 0;
-        for (int i = 0; i < 6; ++i)
-            g_LinkGroups[i] = saved[static_cast<std::size_t>(i)];
         EXPECT_TRUE(ArtLibrary::MissingIds().empty());
     }
 
@@ -59,7 +50,6 @@ protected:
 
     MessageTestView view;
     std::unique_ptr<CCurSYSDlg> dlg;
-    std::array<std::int32_t, 6> saved{};
 };
 
 TEST_F(CurSYSDlgTest, TextsFollowTheLanguageAndOnlyTheSourceIsShown)

@@ -39,15 +39,10 @@ void SetSpeakerCodes(const std::array<int, 6>& codes)
 class DelayDlgTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_Language = 0;
-        SetSpeakerCodes({1, 7, 13, 16, 19, 24});
-    }
+    void SetUp() override { SetSpeakerCodes({1, 7, 13, 16, 19, 24}); }
     void TearDown() override
     {
         dlg.reset();
-        g_Language = 0;
         EXPECT_TRUE(ArtLibrary::MissingIds().empty());
     }
 

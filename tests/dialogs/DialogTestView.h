@@ -5,7 +5,8 @@
 // hundred times faster than real time. The view operations a dialog calls are recorded; the
 // device operations go through the connection as in the program. Messages the device layer
 // posts are dispatched on the test's thread by Pump and PumpUntil, as the program's event loop
-// does.
+// does. It starts from the values of a freshly started program and leaves them so when it goes
+// (ResetDialogsState), so a fixture that holds one as a member resets through it.
 
 #include "ViewServices.h"
 
@@ -40,13 +41,7 @@ public:
 
     DialogTestView()
     {
-        InitData();
-        g_ChangeStamp = 0;
-        g_StatusPollCount = 0;
-        g_UpgradeRunning = 0;
-        g_LastFirmwareStep = 0;
-        g_CurrentChannel = 0;
-        DropAllViewLinks();
+        ResetDialogsState();
         m_Document.GetData().LoadPresetImage(g_CurrentPreset, 0);
         static int serial = 0;
         m_Claims = std::filesystem::temp_directory_path() /
@@ -63,7 +58,7 @@ public:
         m_Connection.reset();
         m_Port.reset();
         std::filesystem::remove_all(m_Claims);
-        g_ChangeStamp = 0;
+        ResetDialogsState();
     }
 
     // Connects and waits until the device's settings have been read; false when that fails.

@@ -29,14 +29,7 @@ protected:
     void SetUp() override
     {
         SystemDlgTest::SetUp();
-        m_Lcid = g_SystemLcid;
         g_SystemLcid = 1033;
-    }
-    void TearDown() override
-    {
-        g_SystemLcid = m_Lcid;
-        g_Ch56Mode = 0;
-        SystemDlgTest::TearDown();
     }
     static QString Text(QWidget& dialog, int id)
     {
@@ -60,7 +53,6 @@ protected:
 
     DialogTestView view;
     ScriptedMessageBoxes boxes;
-    int m_Lcid = 0;
 };
 
 TEST_F(InfoDlgsTest, VersionDialogBeforeAnyReplyShowsNothingButTheFixedTexts)

@@ -28,12 +28,9 @@ namespace
 class LimiterDlgTest : public testing::Test
 {
 protected:
-    void SetUp() override { g_Language = 0; }
     void TearDown() override
     {
         dlg.reset();
-        g_Language = 0;
-        g_ChangeStamp = 0;
         EXPECT_TRUE(ArtLibrary::MissingIds().empty());
     }
 

@@ -37,14 +37,13 @@ class LinkDlgTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_Language = 0;
+        ResetDialogsState();
         ArtLibrary::ForgetMissing();
-        DropAllViewLinks();
     }
     void TearDown() override
     {
-        g_Language = 0;
         EXPECT_TRUE(ArtLibrary::MissingIds().empty()) << "a picture id the art does not have";
+        ResetDialogsState();
     }
 
     // The groups as the view has them: members of group n with their link modes.

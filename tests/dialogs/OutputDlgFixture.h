@@ -119,8 +119,6 @@ class OutputDlgFixture : public testing::Test
 public:
     void SetUp() override
     {
-        g_Language = 0;
-        g_MsgLanguage = 0;
         SetMessageSink([this](const std::string& text) { modelMessages.push_back(text); });
         view.resize(DialogUnits::Size(852, 377));
         graph = new CFStatic(&view);
@@ -163,10 +161,6 @@ public:
         panel.reset();
         EXPECT_TRUE(modelMessages.empty()) << modelMessages.front();
         SetMessageSink(nullptr);
-        g_Language = 0;
-        g_MsgLanguage = 0;
-        g_CurrentChannel = 0;
-        DropAllViewLinks();
     }
 
     // The crossover, limiter and output-gain controls lie outside the frame, which shows none of

@@ -21,8 +21,7 @@ class ParameterTableTest : public testing::Test
 protected:
     void SetUp() override
     {
-        InitData();
-        g_ChangeStamp = 0;
+        ResetDialogsState();
         m_Document = std::make_unique<CKVR6Doc>();
         Model().LoadPresetImage(g_CurrentPreset, 0);
         Tune();
@@ -44,8 +43,7 @@ protected:
     void TearDown() override
     {
         std::filesystem::remove(m_File);
-        g_Language = 0;
-        g_DelayUnit = 0;
+        ResetDialogsState();
     }
 
     CKTV_Data& Model() { return m_Document->GetData(); }

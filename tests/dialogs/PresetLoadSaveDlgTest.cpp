@@ -139,8 +139,8 @@ TEST_F(PresetLoadSaveDlgTest, OpeningShowsTheDefaultsWithoutALinkAndTheDevicesNa
     for (int language : {0, 1})
     {
         SCOPED_TRACE(language);
-        g_Language = language;
         PresetTestView view;
+        g_Language = language;
         MakeDevicePresetsDistinct(view.amp);
         view.amp.SetImage(5, DistinctPreset(5, "   "));
         // Names travel as GBK bytes.

@@ -83,10 +83,7 @@ class PresetTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_Language = 0;
-        g_MsgLanguage = 0;
-        g_AllPresetsPath.clear();
-        g_AllPresetsTitle.clear();
+        ResetDialogsState();
         ArtLibrary::ForgetMissing();
         static int serial = 0;
         folder = fs::temp_directory_path() /
@@ -97,8 +94,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(ArtLibrary::MissingIds().empty());
-        g_Language = 0;
-        g_MsgLanguage = 0;
+        ResetDialogsState();
         std::error_code ignored;
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(folder, ignored);

@@ -25,12 +25,6 @@ using namespace presettest;
 class ProgramDlgTest : public PresetTest
 {
 protected:
-    void TearDown() override
-    {
-        g_ProgramDlg = nullptr;
-        PresetTest::TearDown();
-    }
-
     static std::unique_ptr<CProgramDlg> Open(PresetTestView& view)
     {
         auto dialog = std::make_unique<CProgramDlg>(&view);
@@ -72,8 +66,8 @@ TEST_F(ProgramDlgTest, OpeningListsThePresetsAndEnablesTheDeviceControlsOnlyOnce
     for (int language : {0, 1})
     {
         SCOPED_TRACE(language);
-        g_Language = language;
         PresetTestView view;
+        g_Language = language;
         MakeDevicePresetsDistinct(view.amp);
 
         auto offline = Open(view);

@@ -81,13 +81,11 @@ class ReportTest : public testing::Test
 protected:
     void SetUp() override
     {
-        InitData();
-        g_Language = 0;
-        g_ProductMode = 1;
+        ResetDialogsState();
         m_Document.GetData().LoadPresetImage(g_CurrentPreset, 0);
         ASSERT_TRUE(m_Folder.isValid());
     }
-    void TearDown() override { g_Language = 0; }
+    void TearDown() override { ResetDialogsState(); }
 
     std::unique_ptr<CDataViewDlg> Open()
     {
@@ -319,10 +317,8 @@ protected:
         }
         view.amp.SetImage(0, live);
         ASSERT_TRUE(view.ConnectAndRead());
-        g_ProductMode = 1;
         ASSERT_TRUE(m_Folder.isValid());
     }
-    void TearDown() override { g_Language = 0; }
 
     DialogTestView view;
     QTemporaryDir m_Folder;

@@ -58,8 +58,8 @@ TEST_F(SourceChangeDlgTest, TheViewOpensOnePopupUnderItsButtonInThePicturesSize)
     for (int language : {0, 1})
     {
         SCOPED_TRACE(language);
-        g_Language = language;
         PresetTestView view;
+        g_Language = language;
         QPushButton* button = AddPopupButton(view);
         view.OnSourcePopupButton();
         CSourceChangeDlg* popup = Popup(view);

@@ -14,11 +14,6 @@ namespace
 class SvolumeDlgTest : public SystemDlgTest
 {
 protected:
-    void SetUp() override
-    {
-        SystemDlgTest::SetUp();
-        g_SourceVolumesChanged.Set(0);
-    }
     void Show(CSvolumeDLG& dialog)
     {
         dialog.SetView(&view);

@@ -90,23 +90,21 @@ inline bool IsSystemWrite(const SimFrame& f, int subCommand)
     return f.kind == simwire::kKindWrite && f.type == simwire::kTypeSystem && f.channel == subCommand;
 }
 
+// A fresh program's values from before the derived fixture's members (its test view) are built;
+// the view resets them again when it goes, after TearDown, once its connection has stopped.
 class SystemDlgTest : public testing::Test
 {
 protected:
+    SystemDlgTest() { ResetDialogsState(); }
+
     void SetUp() override
     {
-        g_Language = 0;
-        g_MsgLanguage = 0;
         SettingsStore::Open()->clear();
         ArtLibrary::ForgetMissing();
     }
     void TearDown() override
     {
         EXPECT_TRUE(ArtLibrary::MissingIds().empty()) << "a picture the dialogs use is not in the art table";
-        g_Language = 0;
-        g_MsgLanguage = 0;
-        g_UpgradeRunning = 0;
-        g_FirmwarePath.clear();
         SettingsStore::Open()->clear();
     }
 };

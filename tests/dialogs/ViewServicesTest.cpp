@@ -27,11 +27,7 @@ void PrintTo(const DelayCase& c, std::ostream* os)
 class FormatDelayTest : public testing::TestWithParam<DelayCase>
 {
 protected:
-    void TearDown() override
-    {
-        g_DelayUnit = 0;
-        g_Language = 0;
-    }
+    void SetUp() override { ResetDialogsState(); }
 };
 
 TEST_P(FormatDelayTest, ShowsTheDelayInTheUnitAndLanguage)

@@ -10,7 +10,6 @@
 #include "GradientProgressCtrl.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
-#include "LanguageSource.h"
 #include "LimiterDlg.h"
 #include "MyEncrypt.h"
 #include "SPEKDlg.h"
@@ -35,16 +34,7 @@ protected:
     void SetUp() override
     {
         SystemDlgTest::SetUp();
-        LanguageSource::Set([] { return g_Language; });
-        m_Lcid = g_SystemLcid;
         g_SystemLcid = 1033;
-    }
-    void TearDown() override
-    {
-        g_SystemLcid = m_Lcid;
-        g_Ch56Mode = 0;
-        LanguageSource::Set({});
-        SystemDlgTest::TearDown();
     }
 
     // Each language in turn, with the picture's name suffix.
@@ -67,9 +57,6 @@ protected:
     }
 
     DialogTestView view;
-
-private:
-    int m_Lcid = 0;
 };
 
 TEST_F(DialogGallery, FirmwareUpdateHalfway)

@@ -34,9 +34,9 @@ TEST_F(PresetDialogGallery, EveryPresetDialogInBothLanguages)
 {
     for (int language : {0, 1})
     {
+        PresetTestView view;
         g_Language = language;
         g_MsgLanguage = language;
-        PresetTestView view;
         MakeDevicePresetsDistinct(view.amp);
         ASSERT_TRUE(view.Connect());
         CopyStringToField(g_PresetBanks[2].name, 16, Utf8ToGbk("现场 Live"));
