@@ -14,9 +14,9 @@
 #include "DisplayDlg.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
+#include "KVR6App.h"
 #include "KVR6Doc.h"
 #include "KVR6View.h"
-#include "LanguageSource.h"
 #include "MainFrm.h"
 #include "MessageSink.h"
 #include "PresetSlotTargets.h"
@@ -69,36 +69,16 @@ inline std::filesystem::path TestFolder(const std::string& what)
     return folder;
 }
 
-// The program-wide values every test starts from, as the program starts.
-inline void ResetProgramState()
-{
-    InitData();
-    g_ChangeStamp = 0;
-    g_StatusPollCount = 0;
-    g_UpgradeRunning = 0;
-    g_LastFirmwareStep = 0;
-    g_TransferActive = 0;
-    g_Language = 0;
-    g_MsgLanguage = 0;
-    g_CurrentChannel = 0;
-    g_CurrentPage = 3;
-    g_DelayUnit = 0;
-    DropAllViewLinks();
-    for (int& visible : g_CurveVisible)
-        visible = 0;
-    g_ProgramDlg = nullptr;
-    LanguageSource::Set([] { return g_Language; });
-}
-
 class MainViewFixture : public testing::Test
 {
 public:
     static constexpr int kSpeed = 100;
 
 protected:
+    // Every test starts from the program-wide values as the program starts, and leaves them so.
     void SetUp() override
     {
-        ResetProgramState();
+        ResetAppState();
         m_Settings = TestFolder("settings");
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString(m_Settings.string()));
@@ -112,8 +92,7 @@ protected:
         SetMessageSink(nullptr);
         std::filesystem::remove_all(m_Claims);
         std::filesystem::remove_all(m_Settings);
-        g_ChangeStamp = 0;
-        g_ProgramDlg = nullptr;
+        ResetAppState();
     }
 
     // Builds the window as the program does and shows it; the view's initial update posts the

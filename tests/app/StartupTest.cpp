@@ -18,7 +18,7 @@ class StartupTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
+        ResetAppState();
         m_Settings = TestFolder("settings");
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString(m_Settings.string()));
@@ -32,7 +32,7 @@ protected:
         QLocale::setDefault(QLocale::c());
         std::filesystem::remove_all(m_Claims);
         std::filesystem::remove_all(m_Settings);
-        g_ChangeStamp = 0;
+        ResetAppState();
     }
 
     static int VisibleWindows()
