@@ -15,6 +15,7 @@
 #include "DataDefine.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
+#include "KVR6App.h"
 #include "KVR6Doc.h"
 #include "KVR6View.h"
 #include "MainFrm.h"
@@ -144,8 +145,7 @@ struct Window
 {
     Window()
     {
-        InitData();
-        g_Language = 0;
+        ResetAppState();
         amp.Unplug();
         document.GetData().LoadPresetImage(g_CurrentPreset, 0);
         frame = std::make_unique<CMainFrame>();
