@@ -4,8 +4,10 @@
 #include "TextFit.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -108,22 +110,39 @@ void CEnTabCtrl::FillTab(QPainter& painter, const QRect& tab, bool selected) con
     }
 }
 
-void CEnTabCtrl::DrawText(QPainter& painter, QRect tab, int item, bool selected) const
+// A tab with a picture gives it the start of its text room; the text is fitted into what is left.
+FittedText CEnTabCtrl::TabText(QRect tab, int item, bool selected) const
 {
-    tab.adjust(3, selected ? 4 : 3, 0, 0);
-    // A tab with a picture gives it the start of its text room; the text is shortened to what is
-    // left. An index beyond the list draws nothing but still keeps the room.
-    const int image = GetItemImage(item);
-    if (!GetImageList().isEmpty() && image >= 0)
-    {
-        if (image < GetImageList().size())
-            painter.drawImage(tab.topLeft(), GetImageList().at(image));
+    tab.adjust(3, selected ? 4 : 3, -3, 0);
+    if (!GetImageList().isEmpty() && GetItemImage(item) >= 0)
         tab.setLeft(tab.left() + kImageRoom);
-    }
-    tab.setRight(tab.right() - 3);
+    return TextFit::Fit(GetItemText(item).left(99), m_TabFont, tab,
+                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine);
+}
+
+void CEnTabCtrl::DrawText(QPainter& painter, const QRect& tab, int item, bool selected) const
+{
+    // An index beyond the list draws nothing but still keeps the room.
+    const int image = GetItemImage(item);
+    if (!GetImageList().isEmpty() && image >= 0 && image < GetImageList().size())
+        painter.drawImage(tab.topLeft() + QPoint(3, selected ? 4 : 3), GetImageList().at(image));
     painter.setPen(TabTextColor(selected));
-    TextFit::Draw(painter, TextFit::Fit(GetItemText(item).left(99), m_TabFont, tab,
-                                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine));
+    TextFit::Draw(painter, TabText(tab, item, selected));
+}
+
+bool CEnTabCtrl::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return CBaseTabCtrl::event(event);
+    // Only a tab drawn cut offers its whole text.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int item = TabAt(help->pos());
+    const FittedText text = item >= 0 ? TabText(GetItemRect(item), item, item == GetCurSel()) : FittedText{};
+    if (text.Elided())
+        QToolTip::showText(help->globalPos(), text.whole, this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void CEnTabCtrl::DrawTabEdge(const TabDrawRecord& record)

@@ -6,6 +6,7 @@
 // take effect at each instance's next paint.
 
 #include "BaseTabCtrl.h"
+#include "TextFit.h"
 
 #include <QFont>
 
@@ -42,6 +43,7 @@ public:
     QColor TabTextColor(bool selected) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void DrawItem(const TabDrawRecord& record) override;
     void DrawPaneEdge(const TabDrawRecord& record) override;
     void DrawTabEdge(const TabDrawRecord& record) override;
@@ -50,7 +52,8 @@ private:
     bool Has(unsigned flag) const { return (s_LookFlags & flag) != 0; }
     int DisplayDepth() const;
     void FillTab(QPainter& painter, const QRect& tab, bool selected) const;
-    void DrawText(QPainter& painter, QRect tab, int item, bool selected) const;
+    FittedText TabText(QRect tab, int item, bool selected) const;
+    void DrawText(QPainter& painter, const QRect& tab, int item, bool selected) const;
 
     static unsigned s_LookFlags;
     static int s_DepthOverride;

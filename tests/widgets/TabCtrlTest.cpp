@@ -3,8 +3,10 @@
 #include "WidgetTest.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <cstdlib>
 
@@ -197,6 +199,20 @@ TEST_F(TabCtrlTest, LongTextEndsInsideTheTab)
     const QColor text(229, 229, 229);
     EXPECT_GT(TextInk(shot.copy(tab), text), 0);
     EXPECT_EQ(InkCount(shot.copy(QRect(tab.right() - 2, tab.top(), 3, tab.height())), text), 0);
+
+    // The cut tab offers its whole text where the pointer rests; the whole one offers nothing.
+    const auto restOn = [narrow](int item)
+    {
+        const QPoint at = narrow->GetItemRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, at, narrow->mapToGlobal(at));
+        QApplication::sendEvent(narrow, &help);
+    };
+    restOn(1);
+    EXPECT_FALSE(QToolTip::isVisible());
+    restOn(0);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), "Crossover and equaliser");
+    QToolTip::hideText();
     delete narrow;
 }
 
