@@ -218,13 +218,6 @@ FittedText CBitButton::Caption() const
     return TextFit::FitWithin(size(), text(), CurrentFont(), CaptionRect(), CaptionFlags());
 }
 
-std::vector<FittedText> CBitButton::DrawnTexts() const
-{
-    if (text().isEmpty())
-        return {};
-    return {Caption()};
-}
-
 int CBitButton::PresetSlotOf(int controlId)
 {
     for (int first : {kFirstSaveSlotId, kFirstLoadSlotId})

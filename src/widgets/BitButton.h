@@ -7,7 +7,7 @@
 // size of its picture, shows the hand cursor, can light two linked buttons together with itself,
 // and a right-click on a preset-slot button asks the open preset dialogs for their slot menu.
 
-#include "TextDrawingControl.h"
+#include "TextFit.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -18,7 +18,7 @@
 #include <array>
 #include <optional>
 
-class CBitButton : public QAbstractButton, public TextDrawingControl
+class CBitButton : public QAbstractButton
 {
     Q_OBJECT
 public:
@@ -63,7 +63,6 @@ public:
     int CaptionFlags() const;
     // The caption as the next paint draws it: fitted into the part of its rectangle that shows.
     FittedText Caption() const;
-    std::vector<FittedText> DrawnTexts() const override;
 
     // The preset slot (1..6) of a preset button's control id, 0 for any other id.
     static int PresetSlotOf(int controlId);

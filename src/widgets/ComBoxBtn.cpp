@@ -167,13 +167,6 @@ FittedText CComBoxBtn::Caption() const
                         static_cast<int>(m_Layout.alignment | Qt::AlignVCenter | Qt::TextSingleLine));
 }
 
-std::vector<FittedText> CComBoxBtn::DrawnTexts() const
-{
-    if (text().isEmpty())
-        return {};
-    return {Caption()};
-}
-
 void CComBoxBtn::ShowList()
 {
     if (m_Popup == nullptr)

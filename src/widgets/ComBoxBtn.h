@@ -6,7 +6,7 @@
 // shows the entry and posts UM_LIST_SELECT (notify id, index) to the button's parent. The parent
 // also gets the ordinary clicked() of the button.
 
-#include "TextDrawingControl.h"
+#include "TextFit.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -17,7 +17,7 @@
 class CDropWnd;
 class CDropListBox;
 
-class CComBoxBtn : public QAbstractButton, public TextDrawingControl
+class CComBoxBtn : public QAbstractButton
 {
     Q_OBJECT
 public:
@@ -65,7 +65,6 @@ public:
     QFont CurrentFont() const;
     // The shown entry's text as the next paint draws it, fitted between the insets.
     FittedText Caption() const;
-    std::vector<FittedText> DrawnTexts() const override;
 
     // Places and shows the popup.
     void ShowList();

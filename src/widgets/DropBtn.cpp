@@ -130,13 +130,6 @@ FittedText CDropBtn::Caption() const
     return TextFit::Fit(text(), m_Font, CaptionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
 }
 
-std::vector<FittedText> CDropBtn::DrawnTexts() const
-{
-    if (text().isEmpty())
-        return {};
-    return {Caption()};
-}
-
 bool CDropBtn::PopupShown() const
 {
     return m_Popup != nullptr && m_Popup->isVisible();

@@ -7,7 +7,7 @@
 // UM_LIST_SELECT (notify id, index) to the button's parent. There is no wheel stepping and no
 // picture.
 
-#include "TextDrawingControl.h"
+#include "TextFit.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -20,7 +20,7 @@
 class CDropWnd;
 class CDropListBox;
 
-class CDropBtn : public QAbstractButton, public TextDrawingControl
+class CDropBtn : public QAbstractButton
 {
     Q_OBJECT
 public:
@@ -60,7 +60,6 @@ public:
     QPolygon ArrowTriangle() const;
     // The shown entry's text as the next paint draws it, fitted into CaptionRect.
     FittedText Caption() const;
-    std::vector<FittedText> DrawnTexts() const override;
 
     // Places and shows the popup.
     void ShowList();

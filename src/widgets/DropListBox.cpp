@@ -222,14 +222,6 @@ FittedText CDropListBox::RowText(int index) const
                         Qt::AlignCenter | Qt::TextSingleLine);
 }
 
-std::vector<FittedText> CDropListBox::DrawnTexts() const
-{
-    std::vector<FittedText> texts;
-    for (int index = FirstRowInView(); index <= LastRowInView(); ++index)
-        texts.push_back(RowText(index));
-    return texts;
-}
-
 void CDropListBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());

@@ -10,7 +10,7 @@
 // under it, so the row released on is the row picked.
 
 #include "DropListItem.h"
-#include "TextDrawingControl.h"
+#include "TextFit.h"
 
 #include <QAbstractScrollArea>
 #include <QBrush>
@@ -19,7 +19,7 @@
 
 #include <vector>
 
-class CDropListBox : public QAbstractScrollArea, public TextDrawingControl
+class CDropListBox : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
@@ -58,8 +58,6 @@ public:
     int ItemAt(const QPoint& viewportPoint) const;
     // The row's text as its paint draws it, in viewport coordinates.
     FittedText RowText(int index) const;
-    // The rows in view.
-    std::vector<FittedText> DrawnTexts() const override;
 
 signals:
     void Picked(int index);

@@ -124,13 +124,6 @@ FittedText CFontStatic::Caption() const
                         static_cast<int>(PaintAlignment()) | lines | Qt::TextDontClip);
 }
 
-std::vector<FittedText> CFontStatic::DrawnTexts() const
-{
-    if (m_Text.isEmpty())
-        return {};
-    return {Caption()};
-}
-
 void CFontStatic::SetWordWrap(bool on)
 {
     m_WordWrap = on;

@@ -5,14 +5,14 @@
 // given; the style bits are kept for the owner. Because the parent shows through, every change
 // that moves or removes pixels repaints the parent's area under the label.
 
-#include "TextDrawingControl.h"
+#include "TextFit.h"
 
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
-class CFontStatic : public QWidget, public TextDrawingControl
+class CFontStatic : public QWidget
 {
     Q_OBJECT
 public:
@@ -55,7 +55,6 @@ public:
     Qt::Alignment PaintAlignment() const;
     // The text as the next paint draws it, fitted into the label.
     FittedText Caption() const;
-    std::vector<FittedText> DrawnTexts() const override;
 
 signals:
     void clicked();

@@ -88,13 +88,6 @@ FittedText CMuteStatic::Caption() const
                         Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip);
 }
 
-std::vector<FittedText> CMuteStatic::DrawnTexts() const
-{
-    if (CurrentText().isEmpty())
-        return {};
-    return {Caption()};
-}
-
 void CMuteStatic::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);

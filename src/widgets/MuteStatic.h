@@ -3,14 +3,14 @@
 // A two-state label ("On" / "OFF") with its own background and text colour per state, painted in
 // heavy Arial; clicks reach the owner as clicked().
 
-#include "TextDrawingControl.h"
+#include "TextFit.h"
 
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
-class CMuteStatic : public QWidget, public TextDrawingControl
+class CMuteStatic : public QWidget
 {
     Q_OBJECT
 public:
@@ -32,7 +32,6 @@ public:
     QFont PaintFont() const;
     // The state's text as the next paint draws it, fitted into the label.
     FittedText Caption() const;
-    std::vector<FittedText> DrawnTexts() const override;
 
 signals:
     void clicked();

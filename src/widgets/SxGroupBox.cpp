@@ -93,21 +93,18 @@ FittedText CSxGroupBox::FittedToFrame() const
 FittedText CSxGroupBox::Title() const
 {
     FittedText title = FittedToFrame();
-    const auto [gapLeft, gapRight] = TitleGap();
+    const auto [gapLeft, gapRight] = GapFor(title);
     title.room = QRect(gapLeft, TopLineY() - m_TitleLift, gapRight - gapLeft, m_TitleLift);
     return title;
 }
 
-std::vector<FittedText> CSxGroupBox::DrawnTexts() const
-{
-    if (m_Title.isEmpty() || !isEnabled())
-        return {};
-    return {Title()};
-}
-
 std::pair<int, int> CSxGroupBox::TitleGap() const
 {
-    const FittedText title = FittedToFrame();
+    return GapFor(FittedToFrame());
+}
+
+std::pair<int, int> CSxGroupBox::GapFor(const FittedText& title) const
+{
     const int titleWidth = QFontMetrics(title.font).horizontalAdvance(title.shown);
     const QRect frame = FrameRect();
     const int left = frame.x();
@@ -123,7 +120,8 @@ std::pair<int, int> CSxGroupBox::TitleGap() const
     return {left + m_TitleInset, left + m_TitleInset + titleWidth};
 }
 
-void CSxGroupBox::DrawEtched(QPainter& painter, const QPen& first, const QPen& second) const
+void CSxGroupBox::DrawEtched(QPainter& painter, const QPen& first, const QPen& second,
+                             std::pair<int, int> gap) const
 {
     const QRect frame = FrameRect();
     const int l = frame.x();
@@ -131,7 +129,7 @@ void CSxGroupBox::DrawEtched(QPainter& painter, const QPen& first, const QPen& s
     const int b = frame.y() + frame.height();
     const int w = m_LineWidth;
     const int y = TopLineY();
-    const auto [gapLeft, gapRight] = TitleGap();
+    const auto [gapLeft, gapRight] = gap;
     painter.setPen(first);
     painter.drawPolyline(QPolygon({QPoint(gapLeft, y), QPoint(l, y), QPoint(l, b - w), QPoint(r - w, b - w),
                                    QPoint(r - w, y), QPoint(gapRight, y)}));
@@ -141,7 +139,8 @@ void CSxGroupBox::DrawEtched(QPainter& painter, const QPen& first, const QPen& s
     painter.drawLine(QPoint(r - 2 * w, y + w), QPoint(gapRight, y + w));
 }
 
-void CSxGroupBox::DrawDouble(QPainter& painter, const QPen& first, const QPen& second) const
+void CSxGroupBox::DrawDouble(QPainter& painter, const QPen& first, const QPen& second,
+                             std::pair<int, int> gap) const
 {
     const QRect frame = FrameRect();
     const int l = frame.x();
@@ -149,7 +148,7 @@ void CSxGroupBox::DrawDouble(QPainter& painter, const QPen& first, const QPen& s
     const int b = frame.y() + frame.height();
     const int w = m_LineWidth;
     const int y = TopLineY();
-    const auto [gapLeft, gapRight] = TitleGap();
+    const auto [gapLeft, gapRight] = gap;
     painter.setPen(first);
     painter.drawPolyline(QPolygon(
         {QPoint(gapLeft, y), QPoint(l, y), QPoint(l, b), QPoint(r, b), QPoint(r, y), QPoint(gapRight, y)}));
@@ -158,14 +157,14 @@ void CSxGroupBox::DrawDouble(QPainter& painter, const QPen& first, const QPen& s
                                    QPoint(r + w, b + w), QPoint(r + w, y - w), QPoint(gapRight, y - w)}));
 }
 
-void CSxGroupBox::DrawFlat(QPainter& painter, const QPen& first) const
+void CSxGroupBox::DrawFlat(QPainter& painter, const QPen& first, std::pair<int, int> gap) const
 {
     const QRect frame = FrameRect();
     const int l = frame.x();
     const int r = frame.x() + frame.width();
     const int b = frame.y() + frame.height();
     const int y = TopLineY();
-    const auto [gapLeft, gapRight] = TitleGap();
+    const auto [gapLeft, gapRight] = gap;
     painter.setPen(first);
     painter.drawPolyline(QPolygon(
         {QPoint(gapLeft, y), QPoint(l, y), QPoint(l, b), QPoint(r, b), QPoint(r, y), QPoint(gapRight, y)}));
@@ -179,16 +178,18 @@ void CSxGroupBox::paintEvent(QPaintEvent*)
                      Qt::MiterJoin);
     const QPen second(enabled ? m_SecondLine : m_Highlight, m_LineWidth, Qt::SolidLine, Qt::FlatCap,
                       Qt::MiterJoin);
+    // The title is fitted once; the frame breaks its top line under it.
+    const FittedText title = Title();
+    const std::pair<int, int> gap{title.room.left(), title.room.left() + title.room.width()};
     if (m_FrameType == kDouble)
-        DrawDouble(painter, first, second);
+        DrawDouble(painter, first, second, gap);
     else if (m_FrameType == kFlat)
-        DrawFlat(painter, first);
+        DrawFlat(painter, first, gap);
     else
-        DrawEtched(painter, first, second);
+        DrawEtched(painter, first, second, gap);
 
     if (m_Title.isEmpty() || !enabled)
         return;
-    const FittedText title = Title();
     TextFit::OfferWholeTexts(*this, {title});
     painter.setPen(m_TitleColour);
     TextFit::Draw(painter, title);

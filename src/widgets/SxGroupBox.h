@@ -5,7 +5,7 @@
 // lines in the shadow and highlight colours and shows no title.
 
 #include "SxLogFont.h"
-#include "TextDrawingControl.h"
+#include "TextFit.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,7 +13,7 @@
 #include <QString>
 #include <QWidget>
 
-class CSxGroupBox : public QWidget, public TextDrawingControl
+class CSxGroupBox : public QWidget
 {
     Q_OBJECT
 public:
@@ -55,7 +55,6 @@ public:
     // The title as the next paint draws it, in the gap: in the title font, or a smaller size of it
     // where the frame is narrower than the title.
     FittedText Title() const;
-    std::vector<FittedText> DrawnTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,9 +62,10 @@ protected:
 
 private:
     FittedText FittedToFrame() const;
-    void DrawEtched(QPainter& painter, const QPen& first, const QPen& second) const;
-    void DrawDouble(QPainter& painter, const QPen& first, const QPen& second) const;
-    void DrawFlat(QPainter& painter, const QPen& first) const;
+    std::pair<int, int> GapFor(const FittedText& title) const;
+    void DrawEtched(QPainter& painter, const QPen& first, const QPen& second, std::pair<int, int> gap) const;
+    void DrawDouble(QPainter& painter, const QPen& first, const QPen& second, std::pair<int, int> gap) const;
+    void DrawFlat(QPainter& painter, const QPen& first, std::pair<int, int> gap) const;
     QRect FrameRect() const { return rect(); }
 
     QColor m_DefaultFirst;

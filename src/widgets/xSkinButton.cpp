@@ -290,13 +290,6 @@ FittedText CxSkinButton::Caption() const
                         Qt::AlignCenter | Qt::TextSingleLine);
 }
 
-std::vector<FittedText> CxSkinButton::DrawnTexts() const
-{
-    if (text().isEmpty())
-        return {};
-    return {Caption()};
-}
-
 void CxSkinButton::DrawCaption(QPainter& painter, bool pressedLook)
 {
     FittedText caption = Caption();

@@ -7,7 +7,7 @@
 // post UM_SKIN_REPEAT (control id, repeat value) to its parent every 200 ms while held. Its tooltip
 // is a window of its own, in its own colours, shown when the pointer rests on the button.
 
-#include "TextDrawingControl.h"
+#include "TextFit.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -18,7 +18,7 @@
 
 class QLabel;
 
-class CxSkinButton : public QAbstractButton, public TextDrawingControl
+class CxSkinButton : public QAbstractButton
 {
     Q_OBJECT
 public:
@@ -77,7 +77,6 @@ public:
 
     // The caption as the next paint draws it, fitted inside the focus margin.
     FittedText Caption() const;
-    std::vector<FittedText> DrawnTexts() const override;
 
     // The shape of a mask: every pixel whose colour is not transparent, as one-pixel-high runs.
     static QRegion RegionFromMask(const QImage& mask, const QColor& transparent);

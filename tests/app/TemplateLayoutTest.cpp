@@ -15,16 +15,6 @@
 
 namespace
 {
-// The controls of window that show: its own children, not windows of their own.
-std::vector<QWidget*> VisibleControls(QWidget& window)
-{
-    std::vector<QWidget*> controls;
-    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!child->isWindow() && child->isVisibleTo(&window) && !child->geometry().isEmpty())
-            controls.push_back(child);
-    return controls;
-}
-
 // The groups the window's background picture draws, as the picture lies at the window's origin.
 std::vector<ArtPainter::PanelItem> DrawnFrames(const QWidget& window)
 {
@@ -53,7 +43,7 @@ void ExpectLaidOut(QWidget& window, const WindowCase& c)
         return std::find(c.holders.begin(), c.holders.end(), ControlId(holder)) != c.holders.end() &&
                holder->geometry().contains(control->geometry());
     };
-    const std::vector<QWidget*> controls = VisibleControls(window);
+    const std::vector<QWidget*> controls = ShownControls(window, Qt::FindDirectChildrenOnly);
     ASSERT_FALSE(controls.empty());
     for (std::size_t i = 0; i < controls.size(); ++i)
     {

@@ -63,6 +63,16 @@ template <class Dialog> QWidget* Modal(CKVR6View&)
     return qobject_cast<Dialog*>(QApplication::activeModalWidget());
 }
 
+// The controls the window shows (its own children, or theirs too), not windows of their own.
+inline std::vector<QWidget*> ShownControls(QWidget& window, Qt::FindChildOptions depth)
+{
+    std::vector<QWidget*> controls;
+    for (QWidget* child : window.findChildren<QWidget*>(depth))
+        if (!child->isWindow() && child->isVisibleTo(&window) && !child->geometry().isEmpty())
+            controls.push_back(child);
+    return controls;
+}
+
 inline std::string Describe(const QWidget* control)
 {
     const QRect r = control->geometry();

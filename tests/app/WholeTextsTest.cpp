@@ -10,19 +10,9 @@
 
 namespace
 {
-// Every control the window shows, its children's children too, but not windows of their own.
-std::vector<QWidget*> ShownControls(QWidget& window)
-{
-    std::vector<QWidget*> controls;
-    for (QWidget* child : window.findChildren<QWidget*>())
-        if (!child->isWindow() && child->isVisibleTo(&window) && !child->geometry().isEmpty())
-            controls.push_back(child);
-    return controls;
-}
-
 void ExpectTextsWhole(QWidget& window, const WindowCase&)
 {
-    for (QWidget* control : ShownControls(window))
+    for (QWidget* control : ShownControls(window, Qt::FindChildrenRecursively))
     {
         const std::string fault = TextFault(*control);
         EXPECT_EQ(fault, "") << Describe(control);
@@ -38,9 +28,7 @@ TEST_P(WholeTextsTest, EveryControlShowsItsTextsWhole)
 
 INSTANTIATE_TEST_SUITE_P(Windows, WholeTextsTest, EveryTemplateWindowInBothLanguages(), TemplateWindowName);
 
-class TypeButtonTextsTest : public MainViewFixture
-{
-};
+using TypeButtonTextsTest = MainViewFixture;
 
 // The type buttons show the speaker's name in whatever place the user gives a channel; the longest
 // names of both languages are the ones that met the buttons' width.
