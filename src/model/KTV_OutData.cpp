@@ -252,14 +252,22 @@ std::string CKTV_OutData::GetMuteText() const
     return m_Mute ? ByLanguage("On", "开音") : ByLanguage("OFF", "静音");
 }
 
+// A limiter slot that holds no limiter (the fresh records' seven spaces, kept as loaded) has a
+// threshold and an attack outside their steps; such a value has no text, as an unknown release code
+// has none, rather than a level or a time the device never takes.
 std::string CKTV_OutData::GetThresholdText() const
 {
-    return FormatFixed(static_cast<std::int16_t>(m_LimiterThreshold.load()) * 0.1 - 30.0, 1) + "dBu";
+    const int threshold = m_LimiterThreshold;
+    if (threshold < 0 || threshold > kLimiterThresholdMax)
+        return "";
+    return FormatFixed(threshold * 0.1 - 30.0, 1) + "dBu";
 }
 
 std::string CKTV_OutData::GetAttackText() const
 {
     const int attack = m_LimiterAttack;
+    if (attack < 0 || attack > kLimiterAttackMax)
+        return "";
     if (attack <= 6)
         return FormatFixed((attack + 3) * 0.1, 1) + "ms";
     return FormatInt(attack - 6) + "ms";

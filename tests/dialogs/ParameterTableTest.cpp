@@ -62,7 +62,7 @@ protected:
         ch1.SetPhase(1);
         ch1.SetGain(0); // the gain-zero flag
         ch1.SetMute(0);
-        ch1.SetLimiterThreshold(500); // 20.0 dBu
+        ch1.SetLimiterThreshold(350); // 5.0 dBu
         ch1.SetLimiterAttack(8);      // 2 ms
         ch1.SetLimiterRelease(5);
         ch1.SetDelay(960); // 20 ms
@@ -127,7 +127,9 @@ const Cell kCells[] = {
     {164, 1, "20.000MS", "20.000毫秒"},
     {165, 1, "-60.0dB", "-60.0dB"},
     {166, 1, "OFF", "静音"},
-    {168, 1, "20.0dBu", "20.0dBu"},
+    {168, 1, "5.0dBu", "5.0dBu"},
+    // CH2 keeps the fresh slot of spaces: a threshold word of 0x2020 has no level.
+    {168, 2, "", ""},
     {169, 1, "2ms", "2ms"},
     {170, 1, "Atk * 32", "Atk * 32"},
     // CH2 keeps a fresh channel's values.

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace
@@ -285,13 +286,21 @@ TEST_F(ReportTest, PrintButtonPrintsTheChosenPagesOnly)
     EXPECT_TRUE(m_Boxes.shown.empty());
 }
 
-// ---- The delays the amplifier holds ---------------------------------------------------------------
+// ---- Values the amplifier holds ------------------------------------------------------------------
 
 // The six channels' delays on the amplifier, 0.5 to 2.5 ms. No read of the device fills the
 // listening positions' table: a report built from it shows 0.000 ms for every channel.
 constexpr std::array<int, 6> kDeviceDelays{24, 48, 72, 96, 110, 120};
 constexpr int kDelayRow = 164;
+constexpr int kThresholdRow = 168;
+constexpr int kAttackRow = 169;
 constexpr std::size_t kDelayInBasicSlot = 4;
+
+// The limiters on the amplifier: CH1 a threshold in its steps with an attack past them, CH3 a
+// threshold one step past them; the others keep a fresh amplifier's slot of spaces (0x2020, 0x20).
+constexpr int kCh1Threshold = 350; // 5.0 dBu
+constexpr int kCh1Attack = 107;
+constexpr int kCh3Threshold = 361;
 
 std::vector<QString> DelayTexts(bool chinese)
 {
@@ -301,75 +310,150 @@ std::vector<QString> DelayTexts(bool chinese)
     return texts;
 }
 
-class ReportDelaysTest : public testing::Test
+// What one row of the report shows for CH1..CH6: in the window's table, in the exported workbook
+// (an empty cell reads as ""), and whether the print holds the row's label and its six texts one
+// after the other.
+struct ShownRow
+{
+    std::vector<std::string> table;
+    std::vector<std::string> workbook;
+    bool printedInOrder = false;
+};
+
+class ReportDeviceValuesTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         SimPresetImage live = view.amp.Image(0);
-        for (int c = 0; c < 6; ++c)
+        const auto putWord = [&live](std::size_t at, int value)
         {
-            const std::size_t at =
-                simimage::OutputOffset(c) + simimage::kBasicSlot * simimage::kSlotBytes + kDelayInBasicSlot;
-            const int delay = kDeviceDelays[static_cast<std::size_t>(c)];
-            live[at] = static_cast<std::uint8_t>(delay & 0xFF);
-            live[at + 1] = static_cast<std::uint8_t>(delay >> 8);
-        }
+            live[at] = static_cast<std::uint8_t>(value & 0xFF);
+            live[at + 1] = static_cast<std::uint8_t>(value >> 8);
+        };
+        for (int c = 0; c < 6; ++c)
+            putWord(simimage::OutputOffset(c) + simimage::kBasicSlot * simimage::kSlotBytes +
+                        kDelayInBasicSlot,
+                    kDeviceDelays[static_cast<std::size_t>(c)]);
+        const std::size_t limiter = simimage::kLimiterSlot * simimage::kSlotBytes;
+        putWord(simimage::OutputOffset(0) + limiter, kCh1Threshold);
+        live[simimage::OutputOffset(0) + limiter + 2] = kCh1Attack;
+        putWord(simimage::OutputOffset(2) + limiter, kCh3Threshold);
         view.amp.SetImage(0, live);
         ASSERT_TRUE(view.ConnectAndRead());
         ASSERT_TRUE(m_Folder.isValid());
+    }
+
+    // Opens the report in the language of the moment, exports and prints it, and reads the rows.
+    std::map<int, ShownRow> Show(const std::vector<int>& rows,
+                                 const std::map<int, std::vector<QString>>& expected)
+    {
+        std::map<int, ShownRow> shown;
+        CDataViewDlg dialog;
+        dialog.m_pData = &view.GetDocument()->GetData();
+        dialog.show();
+        const QString stem = QStringLiteral("report-%1").arg(++m_Reports);
+        const QString workbook = m_Folder.filePath(stem + QStringLiteral(".xlsx"));
+        m_Files.Answer({workbook});
+        dialog.OnExportExcel();
+        const std::optional<XlsxContents> book = ReadXlsx(workbook);
+        const QString pdf = m_Folder.filePath(stem + QStringLiteral(".pdf"));
+        PdfPrintDialog printDialog(pdf);
+        dialog.OnPrint();
+        const std::optional<std::vector<std::vector<QString>>> pages = ReadPdfTexts(pdf);
+        EXPECT_TRUE(book.has_value()) << "not a readable workbook: " << workbook.toStdString();
+        EXPECT_TRUE(pages.has_value()) << "not a readable PDF: " << pdf.toStdString();
+        QString printed;
+        for (const std::vector<QString>& page : pages.value_or(std::vector<std::vector<QString>>{}))
+            for (const QString& text : page)
+                printed += text;
+        for (int r : rows)
+        {
+            ShownRow& row = shown[r];
+            const QTreeWidgetItem* item = dialog.List()->topLevelItem(r);
+            QString inOrder = item->text(0);
+            for (int c = 1; c <= 6; ++c)
+            {
+                row.table.push_back(item->text(c).toStdString());
+                std::string inBook;
+                if (book)
+                {
+                    const auto cell = book->cells.find({r + 1, c});
+                    if (cell != book->cells.end())
+                        inBook = cell->second.text.toStdString();
+                }
+                row.workbook.push_back(inBook);
+            }
+            for (const QString& text : expected.at(r))
+                inOrder += text;
+            row.printedInOrder = printed.contains(inOrder);
+        }
+        m_Printed = printed;
+        return shown;
+    }
+
+    static std::vector<std::string> Strings(const std::vector<QString>& texts)
+    {
+        std::vector<std::string> out;
+        for (const QString& text : texts)
+            out.push_back(text.toStdString());
+        return out;
     }
 
     DialogTestView view;
     QTemporaryDir m_Folder;
     ScriptedFileDialogs m_Files;
     ScriptedMessageBoxes m_Boxes;
+    QString m_Printed;
+    int m_Reports = 0;
 };
 
-TEST_F(ReportDelaysTest, TheTableTheWorkbookAndThePrintShowTheDelaysTheAmplifierHolds)
+TEST_F(ReportDeviceValuesTest, TheTableTheWorkbookAndThePrintShowTheDelaysTheAmplifierHolds)
 {
     for (int language : {0, 1})
     {
         SCOPED_TRACE(language ? "Chinese" : "English");
         g_Language = language;
         const std::vector<QString> expected = DelayTexts(language != 0);
-        CDataViewDlg dialog;
-        dialog.m_pData = &view.GetDocument()->GetData();
-        dialog.show();
-        const QTreeWidgetItem* row = dialog.List()->topLevelItem(kDelayRow);
-        for (int c = 0; c < 6; ++c)
-            EXPECT_EQ(row->text(c + 1).toStdString(), expected[static_cast<std::size_t>(c)].toStdString())
-                << "table, CH" << c + 1;
-
-        const QString workbook = m_Folder.filePath(QStringLiteral("delays-%1.xlsx").arg(language));
-        m_Files.Answer({workbook});
-        dialog.OnExportExcel();
-        const std::optional<XlsxContents> book = ReadXlsx(workbook);
-        ASSERT_TRUE(book.has_value());
-        for (int c = 0; c < 6; ++c)
-        {
-            const auto cell = book->cells.find({kDelayRow + 1, c + 1});
-            ASSERT_NE(cell, book->cells.end()) << "workbook, CH" << c + 1;
-            EXPECT_EQ(cell->second.text.toStdString(), expected[static_cast<std::size_t>(c)].toStdString())
-                << "workbook, CH" << c + 1;
-        }
-
+        const ShownRow row = Show({kDelayRow}, {{kDelayRow, expected}}).at(kDelayRow);
+        EXPECT_EQ(row.table, Strings(expected)) << "table";
+        EXPECT_EQ(row.workbook, Strings(expected)) << "workbook";
         // What the pages show, drawn one after the other: the row's label and its six cells follow
         // each other, and no channel is printed without its delay.
-        const QString pdf = m_Folder.filePath(QStringLiteral("delays-%1.pdf").arg(language));
-        PdfPrintDialog printDialog(pdf);
-        dialog.OnPrint();
-        const std::optional<std::vector<std::vector<QString>>> pages = ReadPdfTexts(pdf);
-        ASSERT_TRUE(pages.has_value()) << "not a readable PDF: " << pdf.toStdString();
-        QString printed;
-        for (const std::vector<QString>& page : *pages)
-            for (const QString& text : page)
-                printed += text;
-        QString delayRow = row->text(0);
-        for (const QString& text : expected)
-            delayRow += text;
-        EXPECT_TRUE(printed.contains(delayRow)) << "the printed row " << delayRow.toStdString();
-        EXPECT_FALSE(printed.contains(language ? QStringLiteral("0.000毫秒") : QStringLiteral("0.000MS")));
+        EXPECT_TRUE(row.printedInOrder) << "print";
+        EXPECT_FALSE(m_Printed.contains(language ? QStringLiteral("0.000毫秒") : QStringLiteral("0.000MS")));
+        EXPECT_TRUE(m_Boxes.shown.empty());
+    }
+}
+
+// A threshold or an attack outside its steps (a fresh amplifier's limiter slot of spaces among them)
+// is an empty cell everywhere the report goes, never a level such as 792.4 dBu.
+TEST_F(ReportDeviceValuesTest, ALimiterValueOutsideItsStepsIsAnEmptyCellInTheTableTheWorkbookAndThePrint)
+{
+    const std::vector<QString> thresholds{QStringLiteral("5.0dBu"), {}, {}, {}, {}, {}};
+    // 0x20 is the attack code 32, inside the steps: 26 ms.
+    const std::vector<QString> attacks{{},
+                                       QStringLiteral("26ms"),
+                                       QStringLiteral("26ms"),
+                                       QStringLiteral("26ms"),
+                                       QStringLiteral("26ms"),
+                                       QStringLiteral("26ms")};
+    for (int language : {0, 1})
+    {
+        SCOPED_TRACE(language ? "Chinese" : "English");
+        g_Language = language;
+        const std::map<int, ShownRow> rows =
+            Show({kThresholdRow, kAttackRow}, {{kThresholdRow, thresholds}, {kAttackRow, attacks}});
+        for (const auto& [r, expected] :
+             {std::pair{kThresholdRow, thresholds}, std::pair{kAttackRow, attacks}})
+        {
+            SCOPED_TRACE("row " + std::to_string(r));
+            EXPECT_EQ(rows.at(r).table, Strings(expected)) << "table";
+            EXPECT_EQ(rows.at(r).workbook, Strings(expected)) << "workbook";
+            EXPECT_TRUE(rows.at(r).printedInOrder) << "print";
+        }
+        for (const char* impossible : {"792.4dBu", "6.1dBu", "101ms"})
+            EXPECT_FALSE(m_Printed.contains(QLatin1String(impossible))) << impossible;
         EXPECT_TRUE(m_Boxes.shown.empty());
     }
 }

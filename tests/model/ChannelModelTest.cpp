@@ -445,6 +445,13 @@ TEST_F(ModelFixture, ChannelTexts)
          "-30.0dBu"},
         {[](CKTV_OutData& c) { c.SetLimiterThreshold(360); }, &CKTV_OutData::GetThresholdText, "6.0dBu",
          "6.0dBu"},
+        // Outside the steps (the fresh records' spaces give 0x2020 and 0x20): no level, no time.
+        {[](CKTV_OutData& c) { c.SetLimiterThreshold(361); }, &CKTV_OutData::GetThresholdText, "", ""},
+        {[](CKTV_OutData& c) { c.SetLimiterThreshold(0x2020); }, &CKTV_OutData::GetThresholdText, "", ""},
+        {[](CKTV_OutData& c) { c.SetLimiterThreshold(-1); }, &CKTV_OutData::GetThresholdText, "", ""},
+        {[](CKTV_OutData& c) { c.SetLimiterAttack(107); }, &CKTV_OutData::GetAttackText, "", ""},
+        {[](CKTV_OutData& c) { c.SetLimiterAttack(-1); }, &CKTV_OutData::GetAttackText, "", ""},
+        {[](CKTV_OutData& c) { c.SetLimiterAttack(0x20); }, &CKTV_OutData::GetAttackText, "26ms", "26ms"},
         {[](CKTV_OutData& c) { c.SetLimiterRelease(0); }, &CKTV_OutData::GetReleaseText, "Atk * 2",
          "Atk * 2"},
         {[](CKTV_OutData& c) { c.SetLimiterRelease(5); }, &CKTV_OutData::GetReleaseText, "Atk * 32",
