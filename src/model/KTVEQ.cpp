@@ -1,11 +1,12 @@
 #include "KTVEQ.h"
 
+#include "ParameterRanges.h"
 #include "Tables.h"
 
 namespace
 {
-constexpr std::uint16_t kGainWordOff = 600;
-constexpr int kGainWordOffset = 400;
+// What an off band sends: 0 dB.
+constexpr std::uint16_t kGainWordOff = kBandGainWordOffset + kBandGainCodeZeroDb;
 } // namespace
 
 CFilter& CKTVEQ::Append()
@@ -114,7 +115,7 @@ BandRecord CKTVEQ::GetBandRecord(int i) const
     WriteWord(record.frequency, static_cast<std::uint16_t>(band->GetSentFrequency()));
     WriteWord(record.gainCode, band->IsOff()
                                    ? kGainWordOff
-                                   : static_cast<std::uint16_t>(band->GetGainCode() + kGainWordOffset));
+                                   : static_cast<std::uint16_t>(band->GetGainCode() + kBandGainWordOffset));
     WriteWord(record.bandwidthStep, static_cast<std::uint16_t>(band->GetBandwidthStep()));
     record.slope = static_cast<std::uint8_t>(band->GetSlope());
     record.type = static_cast<std::uint8_t>(band->GetType());
@@ -128,7 +129,7 @@ void CKTVEQ::SetBandRecord(const BandRecord& record, int i)
         return;
     // Five values in turn, one response at the end.
     const ResponseHold hold(*band);
-    band->SetGainStep(ReadWord(record.gainCode) - kGainWordOffset);
+    band->SetGainStep(ReadWord(record.gainCode) - kBandGainWordOffset);
     band->SetBandwidthStep(ReadWord(record.bandwidthStep));
     band->SetSlope(record.slope, 1);
     band->SetType(record.type);

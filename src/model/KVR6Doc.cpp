@@ -1,9 +1,12 @@
 #include "KVR6Doc.h"
 
 #include "FileAccess.h"
+#include "PresetCheck.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <mutex>
 
 namespace
@@ -92,8 +95,12 @@ bool CKVR6Doc::LoadPresetBytes(std::span<const std::uint8_t> file)
 {
     if (!IsValid(file, kPresetFileBytes))
         return false;
+    PresetImage preset;
+    std::memcpy(&preset, file.data() + kFileTagBytes, sizeof preset);
+    if (!IsPresetInRange(preset))
+        return false;
     std::lock_guard lock(g_SendLock);
-    std::memcpy(&g_CurrentPreset, file.data() + kFileTagBytes, sizeof g_CurrentPreset);
+    g_CurrentPreset = preset;
     m_Data.LoadPresetImage(g_CurrentPreset, -1);
     return true;
 }
@@ -102,18 +109,26 @@ bool CKVR6Doc::LoadAllPresetsBytes(std::span<const std::uint8_t> file)
 {
     if (!IsValid(file, kAllPresetsFileBytes))
         return false;
-    std::lock_guard lock(g_SendLock);
-    const std::uint8_t* p = file.data() + kFileTagBytes;
-    std::memcpy(g_SystemBlock, p, sizeof g_SystemBlock);
-    p += sizeof g_SystemBlock;
-    for (auto& bank : g_PresetBanks)
+    // The file in its records, judged whole before any of them is copied into the image.
+    struct AllPresets
     {
-        std::memcpy(&bank, p, sizeof bank);
-        p += sizeof bank;
-    }
-    std::memcpy(&g_CurrentPreset, p, sizeof g_CurrentPreset);
-    p += sizeof g_CurrentPreset;
-    std::memcpy(g_ListenPositions, p, sizeof g_ListenPositions);
+        std::uint8_t system[kSystemBlockBytes];
+        PresetImage banks[kPresetBanks];
+        PresetImage current;
+        std::uint8_t positions[kListenPositionBytes];
+    };
+    static_assert(sizeof(AllPresets) == kAllPresetsFileBytes - kFileTagBytes);
+    const auto all = std::make_unique<AllPresets>();
+    std::memcpy(all.get(), file.data() + kFileTagBytes, sizeof(AllPresets));
+    if (!IsSystemBlockInRange(all->system) ||
+        !std::all_of(std::begin(all->banks), std::end(all->banks), IsBankInRange) ||
+        !IsPresetInRange(all->current) || !AreListenPositionsInRange(all->positions))
+        return false;
+    std::lock_guard lock(g_SendLock);
+    std::memcpy(g_SystemBlock, all->system, sizeof g_SystemBlock);
+    std::copy(std::begin(all->banks), std::end(all->banks), std::begin(g_PresetBanks));
+    g_CurrentPreset = all->current;
+    std::memcpy(g_ListenPositions, all->positions, sizeof g_ListenPositions);
     m_Data.LoadPresetImage(g_CurrentPreset, -1);
     return true;
 }

@@ -7,8 +7,9 @@
 //   .dspa  tag, g_SystemBlock, banks 1..20, g_CurrentPreset, g_ListenPositions 46,970 bytes
 //
 // The tag is written as a short string: one length byte (15), then "QAD-320-PRO-1.0".
-// A load checks the tag and the length of the whole layout before it changes anything; bytes
-// after the layout are ignored (and not read from a file). Only a regular file is read. A save
+// A load checks the tag, the length of the whole layout and every value that has a range
+// (PresetCheck.h) before it changes anything; bytes after the layout are ignored (and not read
+// from a file). Only a regular file is read. A save
 // writes a temporary file beside the target and renames it over the target only when every byte
 // is on the disk (WriteFileAtomically). Both return false on failure and leave image, model and
 // old file as they were; the caller shows its message.
@@ -47,8 +48,8 @@ public:
     bool SerializePreset(const std::filesystem::path& path, FileMode mode);
     bool SerializeAllPresets(const std::filesystem::path& path, FileMode mode);
 
-    // A file's bytes, from its first: loaded into the image and the model when they hold the tag
-    // and the whole layout.
+    // A file's bytes, from its first: loaded into the image and the model when they hold the tag,
+    // the whole layout and values in their ranges.
     bool LoadPresetBytes(std::span<const std::uint8_t> file);
     bool LoadAllPresetsBytes(std::span<const std::uint8_t> file);
     // The bytes a save writes (the model's outputs are packed into the image first).

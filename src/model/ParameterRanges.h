@@ -13,9 +13,11 @@ inline constexpr int kHighestFrequencyHz = 20000;
 // A band's bandwidth step indexes g_QTable: 0 is the widest band, the last step the narrowest.
 inline constexpr int kLastQStep = kQSteps - 1;
 
-// A band's gain code in tenths of a dB above -20 dB: 0..400 is -20.0..+20.0 dB.
+// A band's gain code in tenths of a dB above -20 dB: 0..400 is -20.0..+20.0 dB. A band record
+// carries the code plus 400.
 inline constexpr int kBandGainCodeMax = 400;
 inline constexpr int kBandGainCodeZeroDb = 200;
+inline constexpr int kBandGainWordOffset = 400;
 
 // A channel's gain and the master volume in dB + 60: 0..60 is -60..0 dB, the master goes to +6 dB.
 inline constexpr int kChannelGainMax = 60;
@@ -33,3 +35,7 @@ inline constexpr int kLimiterReleaseCodes = 6;
 // The level of an input in a channel's mix and the volume of a source, in percent.
 inline constexpr int kMixLevelMax = 100;
 inline constexpr int kSourceVolumeMax = 100;
+
+// The input source codes of the system block: the source list offers 0, 1, 2, 3, 5 and 6; the
+// device reports any of 0..6.
+inline constexpr int kLastInputSourceCode = 6;

@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <random>
+
 #include <unistd.h>
 
 namespace
@@ -260,9 +262,9 @@ TEST_F(PresetFilesTest, BadFilesShowTheMessageAndChangeNothing)
 {
     PresetTestView view;
     ASSERT_TRUE(view.Connect());
-    const std::vector<std::uint8_t> onePreset = PresetFileBytes(g_CurrentPreset);
-    std::vector<std::uint8_t> allPresets = Tag();
-    allPresets.resize(kAllPresetsFileBytes, 0);
+    // The program's own files of what the amplifier holds: each bad kind below damages one.
+    const std::vector<std::uint8_t> onePreset = view.GetDocument()->PresetFileBytes();
+    const std::vector<std::uint8_t> allPresets = view.GetDocument()->AllPresetsFileBytes();
 
     struct Kind
     {
@@ -285,6 +287,28 @@ TEST_F(PresetFilesTest, BadFilesShowTheMessageAndChangeNothing)
          {
              std::vector<std::uint8_t> bad = good;
              bad[0] = 14;
+             WriteBytes(p, bad);
+         }},
+        {"random bytes after the tag",
+         [](const fs::path& p, const std::vector<std::uint8_t>& good)
+         {
+             std::vector<std::uint8_t> bad = good;
+             std::mt19937 random(static_cast<unsigned>(good.size()));
+             for (std::size_t i = Tag().size(); i < bad.size(); ++i)
+                 bad[i] = static_cast<std::uint8_t>(random());
+             WriteBytes(p, bad);
+         }},
+        {"a channel gain no window makes",
+         [](const fs::path& p, const std::vector<std::uint8_t>& good)
+         {
+             // CH2's gain word in the live preset, the last record but the positions of either kind.
+             std::vector<std::uint8_t> bad = good;
+             const std::size_t live =
+                 good.size() == kPresetFileBytes ? Tag().size() : good.size() - 50 - sizeof(PresetImage);
+             const std::size_t gain =
+                 live + offsetof(PresetImage, outputs) + sizeof(OutputRecord) + offsetof(OutputRecord, gain);
+             bad[gain] = 0x65; // 57701: 0xE165
+             bad[gain + 1] = 0xE1;
              WriteBytes(p, bad);
          }},
         {"a folder", [](const fs::path& p, const std::vector<std::uint8_t>&) { fs::create_directory(p); }},
@@ -337,6 +361,34 @@ TEST_F(PresetFilesTest, BadFilesShowTheMessageAndChangeNothing)
             }
         }
     }
+}
+
+// What the program writes of a device read, as a user saves it, loads back and goes to the amplifier.
+TEST_F(PresetFilesTest, TheProgramsOwnFilesOfADeviceReadLoadBackAndAreSent)
+{
+    PresetTestView view;
+    MakeDevicePresetsDistinct(view.amp);
+    ASSERT_TRUE(view.Connect());
+    ScriptedFileDialogs files;
+    ScriptedMessageBoxes boxes;
+    files.Answer({Path("read"), Path("all")});
+    ASSERT_EQ(view.DoSavePresetFile(), 1);
+    ASSERT_EQ(view.UploadAllToFile(), 1);
+    ASSERT_TRUE(view.PumpUntil([&] { return fs::exists(folder / "all.sxba"); }));
+
+    files.Answer({Path("read.dsps")});
+    view.MarkFrames();
+    EXPECT_EQ(view.DoLoadPresetFile(), 1);
+    ASSERT_TRUE(view.WaitForFrame([](const SimFrame& f) { return f.type == kTypeOutput && f.channel == 5; }));
+
+    files.Answer({Path("all.sxba")});
+    view.MarkFrames();
+    EXPECT_EQ(view.DoLoadAllPresetsFile(), 1);
+    ASSERT_TRUE(view.WaitForFrame([](const SimFrame& f)
+                                  { return f.bank == 6 && f.type == kTypeOutput && f.channel == 5; }));
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(BlockBytes(view.amp.Image(n)), BlockBytes(DistinctPreset(n, ""))) << "preset " << n;
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(PresetFilesTest, AFileWithoutReadPermissionIsRefused)

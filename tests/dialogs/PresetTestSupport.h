@@ -164,8 +164,9 @@ inline SimPresetImage DistinctPreset(int bank, const std::string& name)
         out[250] = static_cast<std::uint8_t>(30 + bank);
         out[251] = 0;
         out[249] = static_cast<std::uint8_t>(bank % 2);
-        out[kMixOffset + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(10 * bank);
-        const int gainCode = 610 + 10 * bank + c; // gain code words run 400..800
+        // Inside every range for the twenty banks and the live preset of an all-presets file.
+        out[kMixOffset + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(4 * bank);
+        const int gainCode = 610 + 4 * bank + c; // gain code words run 400..800
         out[2] = static_cast<std::uint8_t>(gainCode & 0xFF);
         out[3] = static_cast<std::uint8_t>(gainCode >> 8);
     }

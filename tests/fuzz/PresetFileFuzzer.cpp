@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes, in memory, to both preset file loaders. Besides the sanitizers'
 // findings, a run stops on any of these:
-//   - a loader accepts a file that lacks the tag or the full layout, or refuses one that has both;
+//   - a loader accepts a file that lacks the tag or the full layout;
 //   - a refused file changed the image;
-//   - an accepted file left the image different from the file's bytes, apart from the crossover
-//     words the loader clamps;
+//   - an accepted file left the image different from the file's bytes (a file whose values lie in
+//     their ranges needs no clamping);
 //   - what the writer makes of the loaded image is not the tag and the whole layout, is not
 //     accepted again, or does not save back to the same bytes once loaded.
+// A file with the tag and the layout may still be refused for a value out of its range; the seeds
+// are files the program wrote, so the mutations reach both the refusals and the loads.
 //
 // Every filter's response is held for the whole run, so a load sets the model's values without
 // computing 225 curves (they would take nearly all of the time); the response maths has its own
@@ -83,19 +85,11 @@ bool HasTagAndLayout(std::span<const std::uint8_t> file, std::size_t layout)
            std::memcmp(file.data() + 1, g_FileVersionTag, tagLength) == 0;
 }
 
-// The current preset as the loader must leave it: the file's bytes, with every output's high-pass
-// word (read as signed) held at 20000 and its low-pass word at 20.
+// The current preset as the loader must leave it: the file's bytes.
 PresetImage ExpectedImage(const std::uint8_t* bytes)
 {
     PresetImage image;
     std::memcpy(&image, bytes, sizeof image);
-    for (OutputRecord& output : image.outputs)
-    {
-        if (ReadSignedWord(output.crossover.hpFrequency) > 20000)
-            WriteWord(output.crossover.hpFrequency, 20000);
-        if (ReadSignedWord(output.crossover.lpFrequency) < 20)
-            WriteWord(output.crossover.lpFrequency, 20);
-    }
     return image;
 }
 
@@ -125,8 +119,8 @@ void Check(std::span<const std::uint8_t> file, const Loader& loader)
 {
     Reset();
     const bool loaded = (Doc().*loader.load)(file);
-    if (loaded != HasTagAndLayout(file, loader.layout))
-        Fail(loaded ? "a file without the tag or the full layout was loaded" : "a valid file was refused");
+    if (loaded && !HasTagAndLayout(file, loader.layout))
+        Fail("a file without the tag or the full layout was loaded");
     if (!loaded)
     {
         if (!ImageIsStartUp())
@@ -135,7 +129,7 @@ void Check(std::span<const std::uint8_t> file, const Loader& loader)
     }
     const PresetImage expected = ExpectedImage(file.data() + loader.currentAt);
     if (std::memcmp(&expected, &g_CurrentPreset, sizeof expected) != 0)
-        Fail("the current preset is not the file's, clamped");
+        Fail("the current preset is not the file's");
 
     const Bytes written = (Doc().*loader.write)();
     if (written.size() != loader.layout || !HasTagAndLayout(written, loader.layout))

@@ -1,5 +1,5 @@
 // Writes one valid file of each kind, from the start-up image, into the folder given as the only
-// argument: the fuzzer starts from files that pass the tag and length checks, so that its first
+// argument: the fuzzer starts from files that pass the tag, length and range checks, so that its first
 // mutations already reach the code behind them.
 
 #include "DataDefine.h"

@@ -2,6 +2,7 @@
 #include "KVR6Doc.h"
 #include "MessageSink.h"
 #include "ModelState.h"
+#include "ParameterRanges.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -403,7 +406,7 @@ protected:
             file.insert(file.end(), banks.begin(), banks.end());
             file.insert(file.end(), current.begin(), current.end());
             Bytes listen(kListenSize, 0);
-            PutWord(listen, 12 * 2 + 2 * 4, 0xFFA0); // position 2, CH5: -96 steps
+            PutWord(listen, 12 * 2 + 2 * 4, 960); // position 2, CH5: 20 ms
             listen[48] = 2;
             file.insert(file.end(), listen.begin(), listen.end());
         }
@@ -422,17 +425,24 @@ protected:
         image[kMusicOnAt] = 1;
         image[kMusicVolumeAt] = 41;
         image[kMicVolumeAt] = 17;
+        // Banks as a device read leaves them: a fresh amplifier's music input and outputs, each
+        // bank with a name and a CH1 gain of its own; the effect and microphone never filled.
+        const Bytes current(image, image + kImageSize);
         for (std::size_t k = 0; k < kBankCount; ++k)
         {
             auto* bank = reinterpret_cast<std::uint8_t*>(&g_PresetBanks[k]);
+            std::memcpy(bank + kMusicAt, current.data() + kMusicAt, kImageSize - kMusicAt);
             const std::string name = "Bank " + std::to_string(k + 1);
             std::memcpy(bank, name.data(), name.size());
             bank[kOutputsAt + kGainAt] = static_cast<std::uint8_t>(k);
         }
         g_SystemBlock[0] = 4;
         g_SystemBlock[2] = 45;
-        for (std::size_t i = 0; i < kListenSize; ++i)
-            g_ListenPositions[i] = static_cast<std::uint8_t>(i + 1);
+        // Every delay of every position a different one, position 2 current, the spare byte set.
+        for (std::size_t i = 0; i < kListenPositionBytes / 2 - 1; ++i)
+            WriteWord(g_ListenPositions + 2 * i, static_cast<std::uint16_t>(10 * (i + 1)));
+        g_ListenPositions[48] = 2;
+        g_ListenPositions[49] = 0x5A;
         Data().LoadPresetImage(g_CurrentPreset, 0);
 
         Out(0).SetGain(33);
@@ -682,7 +692,7 @@ TEST_P(PresetFileKindTest, HandMadeFileLoadsIntoTheModelAndLeavesTheEffectAlone)
         EXPECT_EQ(g_SystemBlock[0], 3);
         EXPECT_EQ(WordAt(Bytes(g_SystemBlock, g_SystemBlock + 4), 2), 45u);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_PresetBanks[6].name), 4), "Club");
-        EXPECT_EQ(static_cast<std::int16_t>(g_ListenPositions[32] | (g_ListenPositions[33] << 8)), -96);
+        EXPECT_EQ(g_ListenPositions[32] | (g_ListenPositions[33] << 8), 960);
         EXPECT_EQ(g_ListenPositions[48], 2);
     }
 
@@ -695,35 +705,46 @@ TEST_P(PresetFileKindTest, HandMadeFileLoadsIntoTheModelAndLeavesTheEffectAlone)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_P(PresetFileKindTest, CrossoverWordsOutOfRangeAreClampedInTheImage)
+TEST_P(PresetFileKindTest, CrossoverWordsAtTheEndsOfTheirRangeLoadAndWordsPastThemAreRefused)
 {
     const Kind kind = GetParam();
     struct Case
     {
-        unsigned hpIn, lpIn, hpOut, lpOut;
+        unsigned hp, lp;
     };
-    const Case cases[kOutputChannels] = {
-        {25000, 1000, 20000, 1000}, {20001, 19, 20000, 20}, {20000, 20, 20000, 20},
-        {300, 0, 300, 20},          {32767, 5, 20000, 20},  {19999, 21, 19999, 21},
-    };
+    const Case ends[kOutputChannels] = {{20, 20000}, {20000, 20}, {20000, 20000},
+                                        {20, 20},    {19999, 21}, {21, 19999}};
     Bytes file = HandMadeFile(kind);
     for (int c = 0; c < kOutputChannels; ++c)
     {
-        PutWord(file, OutputAt(kind, c, kHpAt), cases[c].hpIn);
-        PutWord(file, OutputAt(kind, c, kLpAt), cases[c].lpIn);
+        PutWord(file, OutputAt(kind, c, kHpAt), ends[c].hp);
+        PutWord(file, OutputAt(kind, c, kLpAt), ends[c].lp);
     }
-    const fs::path path = PathFor(kind, "clamp");
+    const fs::path path = PathFor(kind, "ends");
     WriteFile(path, file);
     ASSERT_TRUE(Load(kind, path));
-
     for (int c = 0; c < kOutputChannels; ++c)
     {
         SCOPED_TRACE("CH" + std::to_string(c + 1));
         const std::size_t record = kOutputsAt + kOutputSize * static_cast<std::size_t>(c);
-        EXPECT_EQ(ImageWord(record + kHpAt), cases[c].hpOut);
-        EXPECT_EQ(ImageWord(record + kLpAt), cases[c].lpOut);
-        EXPECT_EQ(Out(c).GetHPFilter()->GetFrequency(), static_cast<int>(cases[c].hpOut));
-        EXPECT_EQ(Out(c).GetLPFilter()->GetFrequency(), static_cast<int>(cases[c].lpOut));
+        EXPECT_EQ(ImageWord(record + kHpAt), ends[c].hp);
+        EXPECT_EQ(ImageWord(record + kLpAt), ends[c].lp);
+        EXPECT_EQ(Out(c).GetHPFilter()->GetFrequency(), static_cast<int>(ends[c].hp));
+        EXPECT_EQ(Out(c).GetLPFilter()->GetFrequency(), static_cast<int>(ends[c].lp));
+    }
+
+    // One word past an end in any channel refuses the whole file; the loaded one stays.
+    const Bytes imageBefore = AllImageBytes();
+    for (const auto& [field, word] :
+         {std::pair{kHpAt, 25000u}, std::pair{kHpAt, 20001u}, std::pair{kHpAt, 19u}, std::pair{kLpAt, 0u},
+          std::pair{kLpAt, 19u}, std::pair{kLpAt, 0xFFFFu}})
+    {
+        SCOPED_TRACE("word " + std::to_string(word));
+        Bytes past = file;
+        PutWord(past, OutputAt(kind, 3, field), word);
+        WriteFile(path, past);
+        EXPECT_FALSE(Load(kind, path));
+        EXPECT_EQ(FirstDifference(AllImageBytes(), imageBefore), "");
     }
 }
 
@@ -964,6 +985,323 @@ std::vector<BadFileCase> BadFileCases()
 INSTANTIATE_TEST_SUITE_P(Faults, RefusedLoadTest, ::testing::ValuesIn(BadFileCases()),
                          [](const auto& info)
                          { return std::string(KindName(info.param.kind)) + "_" + info.param.name; });
+
+// ---- Values outside their ranges ----------------------------------------------------------------
+
+// Where an out-of-range value goes: the current preset (both kinds of file) or, in an all-presets
+// file only, the system block, a bank or the listening positions.
+enum class Region
+{
+    Current,
+    System,
+    FilledBank,   // bank 3, filled from the current preset first, as a device read fills it
+    UnfilledBank, // bank 9, left as the start leaves it (its records all 0)
+    Listen,
+};
+
+struct OutOfRangeCase
+{
+    const char* name;
+    Region region;
+    std::size_t at; // within the region
+    unsigned value;
+    bool word;
+};
+
+void PrintTo(const OutOfRangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr std::size_t Output(int c, std::size_t field)
+{
+    return kOutputsAt + kOutputSize * static_cast<std::size_t>(c) + field;
+}
+constexpr std::size_t OutputBand(int c, int band, std::size_t field)
+{
+    return Output(c, kBandSize * static_cast<std::size_t>(band) + field);
+}
+constexpr std::size_t kMicAt = 184;
+constexpr std::size_t kInputPolarityAt = 73;
+constexpr std::size_t kInputOnAt = 75;
+constexpr std::size_t kInputDelayAt = 76;
+constexpr std::size_t kInputCrossoverAt = 80;
+constexpr std::size_t kEffectCrossoverAt = kEffectAt + 120;
+constexpr std::size_t kDistanceModeAt = 280;
+constexpr std::size_t kDistanceAt = 282;
+constexpr std::size_t kThresholdAt = 288;
+constexpr std::size_t kAttackAt = 290;
+constexpr std::size_t kReleaseAt = 291;
+constexpr std::size_t kEqModeAt = 254;
+
+// One value a step past its range in every kind of record and field that has one.
+const OutOfRangeCase kOutOfRange[] = {
+    {"BandFrequencyBelow20", Region::Current, OutputBand(0, 0, 0), 19, true},
+    {"BandFrequencyAbove20000", Region::Current, OutputBand(5, 30, 0), 20001, true},
+    {"BandGainBelowMinus20dB", Region::Current, OutputBand(1, 4, kBandGainAt), 399, true},
+    {"BandGainAbove20dB", Region::Current, OutputBand(1, 5, kBandGainAt), 801, true},
+    {"BandwidthStepPastTheTable", Region::Current, OutputBand(2, 10, kBandWidthAt), 296, true},
+    {"BandSlopeCode", Region::Current, OutputBand(3, 0, kBandSlopeAt), 9, false},
+    {"BandType", Region::Current, OutputBand(4, 1, kBandTypeAt), 5, false},
+    {"HighPassAbove20000", Region::Current, Output(3, kHpAt), 51870, true},
+    {"HighPassBelow20", Region::Current, Output(0, kHpAt), 19, true},
+    {"LowPassBelow20", Region::Current, Output(2, kLpAt), 19, true},
+    {"LowPassAbove20000", Region::Current, Output(5, kLpAt), 20001, true},
+    {"HighPassFamily", Region::Current, Output(1, kHpFamilyAt), 3, false},
+    {"LowPassFamily", Region::Current, Output(1, kLpFamilyAt), 3, false},
+    {"HighPassSlope", Region::Current, Output(4, kHpSlopeAt), 9, false},
+    {"LowPassSlope", Region::Current, Output(4, kLpSlopeAt), 9, false},
+    {"ChannelGain", Region::Current, Output(1, kGainAt), 61, true},
+    {"ChannelGainOfAnImpossibleFile", Region::Current, Output(0, kGainAt), 57761, true},
+    {"ChannelDelay", Region::Current, Output(2, kDelayAt), 961, true},
+    {"MuteByte", Region::Current, Output(3, kMuteAt), 2, false},
+    {"PolarityByte", Region::Current, Output(3, kPhaseAt), 2, false},
+    {"EqualiserMode", Region::Current, Output(0, kEqModeAt), 2, false},
+    {"MixLevel", Region::Current, Output(5, kMixAt + 11), 101, false},
+    {"DistanceMode", Region::Current, Output(2, kDistanceModeAt), 2, true},
+    {"Distance", Region::Current, Output(2, kDistanceAt), 961, true},
+    {"LimiterThreshold", Region::Current, Output(0, kThresholdAt), 361, true},
+    {"LimiterAttack", Region::Current, Output(0, kAttackAt), 107, false},
+    {"LimiterRelease", Region::Current, Output(0, kReleaseAt), 6, false},
+    {"MusicBandFrequency", Region::Current, kMusicAt, 0, true},
+    {"MusicPolarity", Region::Current, kMusicAt + kInputPolarityAt, 2, false},
+    {"MusicOn", Region::Current, kMusicAt + kInputOnAt, 2, false},
+    {"MusicDelay", Region::Current, kMusicAt + kInputDelayAt, 961, true},
+    {"MusicHighPass", Region::Current, kMusicAt + kInputCrossoverAt, 20001, true},
+    {"MusicHighPassFamily", Region::Current, kMusicAt + kInputCrossoverAt + 2, 3, false},
+    {"MicBandGain", Region::Current, kMicAt + kBandSize * 8 + kBandGainAt, 0, true},
+    {"MicLowPassSlope", Region::Current, kMicAt + kInputCrossoverAt + 7, 9, false},
+    {"EffectBandwidthStep", Region::Current, kEffectAt + kBandSize * 2 + kBandWidthAt, 296, true},
+    {"EffectUnusedBandFrequency", Region::Current, kEffectAt + kBandSize * 7, 0, true},
+    {"EffectHighPassFamily", Region::Current, kEffectCrossoverAt + 2, 3, false},
+    {"SystemInputSource", Region::System, 0, 7, false},
+    {"SystemMasterVolume", Region::System, 2, 67, true},
+    {"SystemDeviceState", Region::System, 5, 2, false},
+    {"SystemSpeakerCodeOfCH1", Region::System, 8, 25, false},
+    {"SystemLastSpeakerCode", Region::System, 19, 255, false},
+    {"FilledBankChannelGain", Region::FilledBank, Output(0, kGainAt), 61, true},
+    {"FilledBankMusicBand", Region::FilledBank, kMusicAt + kBandWidthAt, 296, true},
+    {"UnfilledBankWithOneValue", Region::UnfilledBank, Output(0, kGainAt), 1, true},
+    {"ListeningDelayOfPosition0", Region::Listen, 0, 961, true},
+    {"ListeningDelayNegative", Region::Listen, 2 * 23, 0xFFA0, true},
+};
+
+struct OutOfRangeParam
+{
+    Kind kind;
+    OutOfRangeCase fault;
+};
+
+void PrintTo(const OutOfRangeParam& p, std::ostream* os)
+{
+    *os << KindName(p.kind) << " " << p.fault.name;
+}
+
+class OutOfRangeLoadTest : public PresetFileTest, public ::testing::WithParamInterface<OutOfRangeParam>
+{
+};
+
+TEST_P(OutOfRangeLoadTest, RefusesTheWholeFileAndChangesNothing)
+{
+    const Kind kind = GetParam().kind;
+    const OutOfRangeCase& fault = GetParam().fault;
+    MakeDistinctState();
+    Bytes good = HandMadeFile(kind);
+    std::size_t at = 0;
+    switch (fault.region)
+    {
+    case Region::Current:
+        at = CurrentAt(kind);
+        break;
+    case Region::System:
+        at = kSystemAt;
+        break;
+    case Region::FilledBank:
+        at = kBanksAt + 2 * kImageSize;
+        std::copy_n(good.begin() + static_cast<std::ptrdiff_t>(CurrentAt(kind) + kMusicAt),
+                    kImageSize - kMusicAt, good.begin() + static_cast<std::ptrdiff_t>(at + kMusicAt));
+        break;
+    case Region::UnfilledBank:
+        at = kBanksAt + 8 * kImageSize;
+        break;
+    case Region::Listen:
+        at = kListenAt;
+        break;
+    }
+    Bytes bad = good;
+    if (fault.word)
+        PutWord(bad, at + fault.at, fault.value);
+    else
+        bad.at(at + fault.at) = static_cast<std::uint8_t>(fault.value);
+    ASSERT_NE(bad, good) << "the case changes nothing";
+    const fs::path path = PathFor(kind, "out-of-range");
+    WriteFile(path, bad);
+
+    const Bytes imageBefore = AllImageBytes();
+    const std::vector<std::string> modelBefore = ModelState(Data());
+    EXPECT_FALSE(Load(kind, path));
+    EXPECT_EQ(FirstDifference(AllImageBytes(), imageBefore), "");
+    EXPECT_EQ(FirstDifference(ModelState(Data()), modelBefore), "");
+    EXPECT_TRUE(messages.empty());
+
+    // The same file with the value in its range loads: the value alone refused it.
+    WriteFile(path, good);
+    EXPECT_TRUE(Load(kind, path));
+}
+
+std::vector<OutOfRangeParam> OutOfRangeParams()
+{
+    std::vector<OutOfRangeParam> params;
+    for (const Kind kind : {Kind::Preset, Kind::AllPresets})
+        for (const OutOfRangeCase& fault : kOutOfRange)
+        {
+            if (kind == Kind::AllPresets || fault.region == Region::Current)
+                params.push_back({kind, fault});
+        }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRecordKind, OutOfRangeLoadTest, ::testing::ValuesIn(OutOfRangeParams()),
+                         [](const auto& info)
+                         { return std::string(KindName(info.param.kind)) + "_" + info.param.fault.name; });
+
+// Random bytes behind a right tag and length: a damaged file, never one the program wrote.
+TEST_P(PresetFileKindTest, RandomBytesAfterTheTagAreRefusedWithNothingChanged)
+{
+    const Kind kind = GetParam();
+    MakeDistinctState();
+    const Bytes imageBefore = AllImageBytes();
+    const std::vector<std::string> modelBefore = ModelState(Data());
+    std::mt19937 random(kind == Kind::Preset ? 2248u : 46970u);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int n = 0; n < 40; ++n)
+    {
+        SCOPED_TRACE("body " + std::to_string(n));
+        Bytes file = kTag;
+        file.resize(FileSize(kind));
+        std::generate(file.begin() + static_cast<std::ptrdiff_t>(kTag.size()), file.end(),
+                      [&] { return static_cast<std::uint8_t>(byte(random)); });
+        const bool loaded =
+            kind == Kind::Preset ? doc->LoadPresetBytes(file) : doc->LoadAllPresetsBytes(file);
+        EXPECT_FALSE(loaded);
+    }
+    const fs::path path = PathFor(kind, "random");
+    Bytes file = kTag;
+    file.resize(FileSize(kind), 0xA5);
+    WriteFile(path, file);
+    EXPECT_FALSE(Load(kind, path));
+    EXPECT_EQ(FirstDifference(AllImageBytes(), imageBefore), "");
+    EXPECT_EQ(FirstDifference(ModelState(Data()), modelBefore), "");
+    EXPECT_TRUE(messages.empty());
+}
+
+// ---- The program's own files ---------------------------------------------------------------------
+
+enum class Ends
+{
+    StartUp, // the defaults, the limiter slots' spaces among them
+    Lowest,  // every value a window or a device reply sets at the low end of its range
+    Highest, // and at the high end
+};
+
+struct OwnFileParam
+{
+    Kind kind;
+    Ends ends;
+};
+
+void PrintTo(const OwnFileParam& p, std::ostream* os)
+{
+    *os << KindName(p.kind) << " " << static_cast<int>(p.ends);
+}
+
+class OwnFileTest : public PresetFileTest, public ::testing::WithParamInterface<OwnFileParam>
+{
+protected:
+    void SetEnds(bool high)
+    {
+        const auto end = [high](int lowest, int highest) { return high ? highest : lowest; };
+        for (int c = 0; c < kOutputChannels; ++c)
+        {
+            CKTV_OutData& ch = Out(c);
+            ch.SetGain(end(0, kChannelGainMax));
+            ch.SetDelay(end(0, kLongestDelaySteps));
+            ch.SetPhase(end(0, 1));
+            ch.SetMute(end(0, 1));
+            ch.SetEqMode(end(0, 1));
+            for (int b = 0; b < kOutputBands; ++b)
+            {
+                CFilter& band = *ch.GetBand(b);
+                const int type = b % 3; // peaking, low shelf, high shelf in turn
+                band.SetType(type);
+                band.SetSlope(end(0, type == kPeaking ? kSlopeOff : 1), 1);
+                band.SetGainStep(end(0, kBandGainCodeMax));
+                band.SetBandwidthStep(end(0, kLastQStep));
+                band.SetFrequency(end(kLowestFrequencyHz, kHighestFrequencyHz), 1);
+            }
+            for (CFilter* filter : {ch.GetHPFilter(), ch.GetLPFilter()})
+            {
+                filter->SetFrequency(end(kLowestFrequencyHz, kHighestFrequencyHz), 1);
+                filter->SetFamily(end(kLinkwitzRiley, kButterworth), 1);
+                filter->SetSlope(end(0, kSlopeOff), 1);
+            }
+            std::uint8_t levels[CKTV_OutData::kMixInputs];
+            std::fill(std::begin(levels), std::end(levels), static_cast<std::uint8_t>(end(0, kMixLevelMax)));
+            ch.SetMixLow(levels);
+            ch.SetMixHigh(levels);
+            ch.SetDistanceMode(end(0, 1));
+            ch.SetDistance(end(0, kLongestDelaySteps));
+            ch.SetLimiterThreshold(end(0, kLimiterThresholdMax));
+            ch.SetLimiterAttack(end(0, kLimiterAttackMax));
+            ch.SetLimiterRelease(end(0, kLimiterReleaseCodes - 1));
+        }
+        g_SystemBlock[kSysInputSource] = static_cast<std::uint8_t>(end(0, kLastInputSourceCode));
+        WriteWord(g_SystemBlock + kSysMasterVolume, static_cast<std::uint16_t>(end(0, kMasterVolumeMax)));
+        g_SystemBlock[kSysDeviceState] = static_cast<std::uint8_t>(end(0, 1));
+        for (int p = 0; p < kSpeakerPositions; ++p)
+            g_SystemBlock[kSysSpeakerCodes + p] = static_cast<std::uint8_t>(end(0, kSpeakerCodeCount - 1));
+        for (int i = 0; i < kListenPositions * kOutputChannels; ++i)
+            WriteWord(g_ListenPositions + 2 * i, static_cast<std::uint16_t>(end(0, kLongestDelaySteps)));
+        g_ListenPositions[kListenCurrentByte] = static_cast<std::uint8_t>(end(0, kListenPositions - 1));
+    }
+};
+
+TEST_P(OwnFileTest, LoadsBackAndSavesTheSameBytesAgain)
+{
+    const OwnFileParam& param = GetParam();
+    if (param.ends != Ends::StartUp)
+        SetEnds(param.ends == Ends::Highest);
+    const fs::path path = PathFor(param.kind, "own");
+    ASSERT_TRUE(Save(param.kind, path));
+    const Bytes written = ReadFile(path);
+
+    // Loaded into the program that wrote it, and into a fresh one: the same model, the same bytes.
+    ASSERT_TRUE(Load(param.kind, path));
+    const std::vector<std::string> model = ModelState(Data());
+    InitData();
+    Data().LoadPresetImage(g_CurrentPreset, -1);
+    ASSERT_TRUE(Load(param.kind, path));
+    EXPECT_EQ(FirstDifference(ModelState(Data()), model), "");
+    const fs::path again = PathFor(param.kind, "again");
+    ASSERT_TRUE(Save(param.kind, again));
+    EXPECT_EQ(FirstDifference(ReadFile(again), written), "");
+    EXPECT_TRUE(messages.empty());
+}
+
+std::string OwnFileName(const ::testing::TestParamInfo<OwnFileParam>& info)
+{
+    const char* const ends[] = {"StartUp", "Lowest", "Highest"};
+    return std::string(KindName(info.param.kind)) + "_" + ends[static_cast<int>(info.param.ends)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRangeEnd, OwnFileTest,
+                         ::testing::Values(OwnFileParam{Kind::Preset, Ends::StartUp},
+                                           OwnFileParam{Kind::Preset, Ends::Lowest},
+                                           OwnFileParam{Kind::Preset, Ends::Highest},
+                                           OwnFileParam{Kind::AllPresets, Ends::StartUp},
+                                           OwnFileParam{Kind::AllPresets, Ends::Lowest},
+                                           OwnFileParam{Kind::AllPresets, Ends::Highest}),
+                         OwnFileName);
 
 // ---- Failed writes -------------------------------------------------------------------------------
 
