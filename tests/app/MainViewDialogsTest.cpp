@@ -33,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 
 namespace
 {
@@ -255,9 +256,9 @@ TEST_F(MainViewDialogsTest, AOnePresetFileSavedByTheViewLoadsBackAndADamagedOneC
     EXPECT_TRUE(files.requests[1].open);
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(Out(c).GetDelay(), 300 + 7 * c) << c;
-    ASSERT_TRUE(
-        WaitForFrame([](const SimFrame& f)
-                     { return f.kind == kKindWrite && f.bank == 0 && f.type == kTypeOutput && f.channel == 5; }));
+    ASSERT_TRUE(WaitForFrame(
+        [](const SimFrame& f)
+        { return f.kind == kKindWrite && f.bank == 0 && f.type == kTypeOutput && f.channel == 5; }));
     ASSERT_TRUE(BatchDone());
     SettleLink();
     for (int c = 0; c < 6; ++c)
@@ -265,18 +266,30 @@ TEST_F(MainViewDialogsTest, AOnePresetFileSavedByTheViewLoadsBackAndADamagedOneC
     EXPECT_EQ(ShownName(), QStringLiteral("evening"));
     EXPECT_TRUE(boxes.shown.empty());
 
-    // Damaged files: cut short, or with another version tag.
+    // Damaged files: cut short, with another version tag, with values no window makes behind the
+    // right tag (CH2's gain word 57701 and its high-pass at 51870 Hz), with random bytes after it.
     std::ifstream in(saved, std::ios::binary);
     const std::vector<char> good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ASSERT_GT(good.size(), 200u);
+    ASSERT_EQ(good.size(), kPresetFileBytes);
     std::vector<char> shortened(good.begin(), good.end() - 150);
     std::vector<char> retagged = good;
     retagged[1] = 'X';
+    std::vector<char> impossible = good;
+    const std::size_t ch2 = kFileTagBytes + offsetof(PresetImage, outputs) + sizeof(OutputRecord);
+    WriteWord(reinterpret_cast<std::uint8_t*>(&impossible[ch2 + offsetof(OutputRecord, gain)]), 57701);
+    WriteWord(reinterpret_cast<std::uint8_t*>(&impossible[ch2 + offsetof(OutputRecord, crossover)]), 51870);
+    std::vector<char> random = good;
+    std::mt19937 bytes(2248);
+    for (std::size_t i = kFileTagBytes; i < random.size(); ++i)
+        random[i] = static_cast<char>(bytes());
     const struct
     {
         const char* name;
         const std::vector<char>* bytes;
-    } damaged[] = {{"short.dsps", &shortened}, {"tag.dsps", &retagged}};
+    } damaged[] = {{"short.dsps", &shortened},
+                   {"tag.dsps", &retagged},
+                   {"impossible.dsps", &impossible},
+                   {"random.dsps", &random}};
     for (const auto& d : damaged)
     {
         SCOPED_TRACE(d.name);
