@@ -8,6 +8,7 @@
 #include "PostUserMessage.h"
 #include "UserMessages.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -118,6 +119,108 @@ QImage GlowingLettering(const QPainterPath& path, const QRectF& bounds)
     letters.translate(-bounds.topLeft());
     letters.fillPath(path, QColor(155, 155, 155));
     return result;
+}
+
+// The curves are drawn through their points' rows on a grid of a sixteenth of a pixel, finer than
+// the eye or the anti-aliasing can tell. A drag step thus changes pixels only where a row moves to
+// another sixteenth, and the far ends of a band's response, which move by far less on every step,
+// keep their pixels and need no repaint.
+constexpr double kCurveRowGrid = 16.0;
+
+double DrawnRow(float y)
+{
+    return std::round(static_cast<double>(y) * kCurveRowGrid) / kCurveRowGrid;
+}
+
+// The part of a closed polygon inside a rectangle (Sutherland and Hodgman: one edge of the
+// rectangle after the other).
+QPolygonF ClippedToRect(const QPolygonF& polygon, const QRectF& rect)
+{
+    enum Edge
+    {
+        kLeft,
+        kRight,
+        kTop,
+        kBottom
+    };
+    const auto inside = [&rect](const QPointF& p, Edge edge)
+    {
+        switch (edge)
+        {
+        case kLeft:
+            return p.x() >= rect.left();
+        case kRight:
+            return p.x() <= rect.right();
+        case kTop:
+            return p.y() >= rect.top();
+        default:
+            return p.y() <= rect.bottom();
+        }
+    };
+    const auto crossing = [&rect](const QPointF& a, const QPointF& b, Edge edge)
+    {
+        const bool vertical = edge == kLeft || edge == kRight;
+        const double at = edge == kLeft    ? rect.left()
+                          : edge == kRight ? rect.right()
+                          : edge == kTop   ? rect.top()
+                                           : rect.bottom();
+        const double t = vertical ? (at - a.x()) / (b.x() - a.x()) : (at - a.y()) / (b.y() - a.y());
+        return vertical ? QPointF(at, a.y() + t * (b.y() - a.y())) : QPointF(a.x() + t * (b.x() - a.x()), at);
+    };
+    QPolygonF result = polygon;
+    for (Edge edge : {kLeft, kRight, kTop, kBottom})
+    {
+        const QPolygonF in = result;
+        result.clear();
+        for (qsizetype i = 0; i < in.size(); ++i)
+        {
+            const QPointF& current = in[i];
+            const QPointF& previous = in[(i + in.size() - 1) % in.size()];
+            if (inside(current, edge))
+            {
+                if (!inside(previous, edge))
+                    result << crossing(previous, current, edge);
+                result << current;
+            }
+            else if (inside(previous, edge))
+            {
+                result << crossing(previous, current, edge);
+            }
+        }
+    }
+    return result;
+}
+
+// The bypass lettering for a plot of the given size, with where it goes relative to its text's
+// origin and the text's advance. Drawing it costs milliseconds, so it is drawn once per plot size
+// for every graph of the program; one picture also means every graph of that size shows the very
+// same letters, where a font's outlines can come out a fraction of a pixel apart between its first
+// use and the later ones.
+struct BypassLettering
+{
+    QImage image;
+    QSize plot;
+    QPointF offset;
+    int advance = 0;
+};
+
+const BypassLettering& BypassLetteringFor(const QSize& plot)
+{
+    static BypassLettering cached;
+    if (!cached.image.isNull() && cached.plot == plot)
+        return cached;
+    QFont font("Arial");
+    font.setPixelSize(std::max(plot.height() / 8, 8));
+    font.setBold(true);
+    const QString text = QStringLiteral("All Bypass");
+    QPainterPath path;
+    path.addText(QPointF(0.0, 0.0), font, text);
+    const QRectF bounds = path.boundingRect().adjusted(-5.0, -5.0, 5.0, 5.0);
+    cached.offset = bounds.topLeft();
+    cached.advance = QFontMetrics(font).horizontalAdvance(text);
+    cached.image = GlowingLettering(path, bounds);
+    cached.plot = plot;
+    return cached;
 }
 
 QColor ChannelColour(const CKTV_OutData& channel)
@@ -457,18 +560,20 @@ QRegion CFStatic::Footprint() const
     return region;
 }
 
-// The columns where the selected channel's curve moved, over the plot's height (a 2-pixel
-// anti-aliased pen reaches a pixel beyond its points).
+// The columns where the selected channel's curve moved, over the plot's height. The curve is drawn
+// anti-aliased, so a row that moves by a fraction of a pixel changes pixels too; a 2-pixel pen
+// with its anti-aliased edge reaches two pixels beyond the points it joins.
 QRegion CFStatic::CurveChange() const
 {
     if (m_SelectedChannel == nullptr)
         return {};
-    const auto& curve = m_SelectedChannel->GetCurve();
+    const auto& curve = m_SelectedChannel->GetSmoothCurve();
     int first = -1;
     int last = -1;
     for (int i = 0; i < kFreqPoints; ++i)
     {
-        if (curve[static_cast<std::size_t>(i)].y != m_CurveBeforeStep[static_cast<std::size_t>(i)].y)
+        if (DrawnRow(curve[static_cast<std::size_t>(i)].y) !=
+            DrawnRow(m_CurveBeforeStep[static_cast<std::size_t>(i)]))
         {
             first = first < 0 ? i : first;
             last = i;
@@ -476,8 +581,11 @@ QRegion CFStatic::CurveChange() const
     }
     if (first < 0)
         return {};
-    const int x0 = curve[static_cast<std::size_t>(std::max(first - 1, 0))].x - 2;
-    const int x1 = curve[static_cast<std::size_t>(std::min(last + 1, kFreqPoints - 1))].x + 3;
+    const int x0 =
+        static_cast<int>(std::floor(curve[static_cast<std::size_t>(std::max(first - 1, 0))].x)) - 3;
+    const int x1 =
+        static_cast<int>(std::ceil(curve[static_cast<std::size_t>(std::min(last + 1, kFreqPoints - 1))].x)) +
+        4;
     return QRegion(QRect(x0, m_PlotRect.top, x1 - x0, m_PlotRect.Height())).intersected(ToQRect(m_PlotRect));
 }
 
@@ -485,7 +593,12 @@ void CFStatic::NoteFootprint()
 {
     m_BeforeStep = Footprint();
     if (m_SelectedChannel != nullptr)
-        m_CurveBeforeStep = m_SelectedChannel->GetCurve();
+    {
+        m_BypassedBeforeStep = m_SelectedChannel->IsEqBypassed() != 0;
+        const auto& curve = m_SelectedChannel->GetSmoothCurve();
+        for (int i = 0; i < kFreqPoints; ++i)
+            m_CurveBeforeStep[static_cast<std::size_t>(i)] = curve[static_cast<std::size_t>(i)].y;
+    }
 }
 
 void CFStatic::DragStepDone(bool changed)
@@ -497,6 +610,9 @@ void CFStatic::DragStepDone(bool changed)
     if (m_SelectedChannel != nullptr)
         m_SelectedChannel->RebuildCurve();
     m_LastDirty = m_BeforeStep + Footprint() + CurveChange();
+    // A band dragged on to 0 dB or off it may have switched the whole channel's bypass.
+    if (m_SelectedChannel != nullptr && (m_SelectedChannel->IsEqBypassed() != 0) != m_BypassedBeforeStep)
+        m_LastDirty += BypassMarkArea();
     update(m_LastDirty);
 }
 
@@ -506,6 +622,10 @@ void CFStatic::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     DrawAxes(painter);
+    // The view is drawn over the plot rectangle and nowhere else: markers at the ends of the axis
+    // show the half that lies inside it, and a crossover's area stops at its bottom edge. Redraw
+    // repaints that rectangle only, so anything drawn beyond it would stay behind there.
+    painter.setClipRect(ToQRect(m_PlotRect), Qt::IntersectClip);
     if (m_View == kViewOutput && m_SelectedChannel != nullptr)
         DrawOutputView(painter);
     else
@@ -556,9 +676,14 @@ void CFStatic::DrawHighlight(QPainter& painter, const CFilter* filter) const
 {
     if (filter == nullptr)
         return;
-    QPolygon outline;
+    QPolygonF outline;
     for (const GraphPoint& p : filter->GetOutline())
-        outline << QPoint(p.x, p.y);
+        outline << QPointF(p.x, p.y);
+    // A crossover's response falls far below the plot. Cut to a little beyond the plot, the outline
+    // keeps the same edges where it shows but has no point far away, which the rasteriser would
+    // otherwise cut itself, in a way that depends on the area being repainted.
+    const QRectF bounds = QRectF(ToQRect(m_PlotRect)).adjusted(-2.0, -2.0, 2.0, 2.0);
+    outline = ClippedToRect(outline, bounds);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(kHighlightArea);
     painter.setBrush(kHighlightArea);
@@ -570,7 +695,7 @@ void CFStatic::DrawCurve(QPainter& painter, const CKTV_OutData& channel, const Q
     QPolygonF line;
     const auto& smooth = channel.GetSmoothCurve();
     for (const CurvePointF& p : smooth)
-        line << QPointF(p.x, p.y);
+        line << QPointF(p.x, DrawnRow(p.y));
     painter.save();
     painter.setClipRect(ToQRect(m_PlotRect), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -606,27 +731,21 @@ void CFStatic::DrawMarkers(QPainter& painter) const
     }
 }
 
+// Where the bypass lettering goes over the plot.
+QRect CFStatic::BypassMarkArea() const
+{
+    const QRect plot = ToQRect(m_PlotRect);
+    const BypassLettering& mark = BypassLetteringFor(plot.size());
+    // On whole pixels: a picture copied to a fraction of a pixel is resampled, and how depends on
+    // where the paint starts, so a partial repaint would not match the picture around it.
+    const QPointF at(plot.center().x() - mark.advance / 2.0, plot.top() + plot.height() / 4.0);
+    return QRect((at + mark.offset).toPoint(), mark.image.size());
+}
+
 // Shown while every band of the selected channel is off.
 void CFStatic::DrawBypassMark(QPainter& painter) const
 {
-    // The glowing lettering is drawn once per plot size and then only copied.
-    const QRect plot = ToQRect(m_PlotRect);
-    if (m_BypassMark.isNull() || m_BypassMarkPlot != plot.size())
-    {
-        QFont font("Arial");
-        font.setPixelSize(std::max(m_PlotRect.Height() / 8, 8));
-        font.setBold(true);
-        const QString text = QStringLiteral("All Bypass");
-        QPainterPath path;
-        path.addText(QPointF(0.0, 0.0), font, text);
-        const QRectF bounds = path.boundingRect().adjusted(-5.0, -5.0, 5.0, 5.0);
-        m_BypassMarkOffset = bounds.topLeft();
-        m_BypassMarkAdvance = QFontMetrics(font).horizontalAdvance(text);
-        m_BypassMark = GlowingLettering(path, bounds);
-        m_BypassMarkPlot = plot.size();
-    }
-    const QPointF at(plot.center().x() - m_BypassMarkAdvance / 2.0, plot.top() + plot.height() / 4.0);
-    painter.drawImage(at + m_BypassMarkOffset, m_BypassMark);
+    painter.drawImage(BypassMarkArea().topLeft(), BypassLetteringFor(ToQRect(m_PlotRect).size()).image);
 }
 
 void CFStatic::DrawOutputView(QPainter& painter) const

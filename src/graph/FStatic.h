@@ -18,7 +18,6 @@
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -61,6 +60,10 @@ public:
     CFilter* GetCurrentFilter() const { return m_CurrentFilter; }
     bool IsHovered() const { return m_Hovered; }
     int GetView() const { return m_View; }
+    int GetHighlight() const { return m_Highlight; }
+    unsigned GetCurveVisible() const { return m_CurveVisible; }
+    // A drag step changed something that the next tick tells the notify window of.
+    bool IsNotifyPending() const { return m_NotifyPending; }
     // What the last drag step asked to be repainted.
     const QRegion& LastDirtyRegion() const { return m_LastDirty; }
 
@@ -96,6 +99,7 @@ private:
     void DrawCurve(QPainter& painter, const CKTV_OutData& channel, const QColor& colour) const;
     void DrawMarkers(QPainter& painter) const;
     void DrawBypassMark(QPainter& painter) const;
+    QRect BypassMarkArea() const;
     CFilter* HighlightedFilter() const;
     void RebuildShownCurves();
 
@@ -119,11 +123,7 @@ private:
     QElapsedTimer m_SinceLastStep;
     std::optional<GraphPoint> m_HeldMove;
     QRegion m_BeforeStep;
-    std::array<GraphPoint, kFreqPoints> m_CurveBeforeStep{};
+    std::array<float, kFreqPoints> m_CurveBeforeStep{}; // the drawn curve's rows
+    bool m_BypassedBeforeStep = false;
     QRegion m_LastDirty;
-    // The bypass lettering, drawn once for the plot's size.
-    mutable QImage m_BypassMark;
-    mutable QSize m_BypassMarkPlot;
-    mutable QPointF m_BypassMarkOffset;
-    mutable int m_BypassMarkAdvance = 0;
 };

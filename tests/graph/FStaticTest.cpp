@@ -8,6 +8,7 @@
 #include "MessageRecorder.h"
 #include "ModelState.h"
 #include "UserMessages.h"
+#include "WindowPixels.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,8 @@ const QColor kBackground(10, 10, 10);
 const QColor kAxisText(100, 100, 100);
 const QColor kGrid(62, 62, 65);
 const QColor kMarker(248, 180, 28);
+// The pixels in the rounded ground's corners, where the host shows through.
+constexpr int kCornerPixels = 40;
 
 class CountingFollower : public BandGainFollower
 {
@@ -478,6 +482,145 @@ TEST_F(FStaticTest, BandwidthHandlesOfTheCurrentPeakingBandOnly)
             EXPECT_NE(shot.pixelColor(handle.left - 2, c.y()), kMarker);
             EXPECT_NE(shot.pixelColor(handle.right + 1, c.y()), kMarker);
         }
+    }
+}
+
+struct DragStepRow
+{
+    const char* name;
+    // Sets the channel up; returns the item dragged (a band, or a crossover filter).
+    std::function<CFilter&()> prepare;
+    bool rightHandle;          // the right bandwidth handle instead of the point
+    std::vector<QPoint> steps; // where the pointer goes, from where it took hold
+};
+
+// A graph built afresh over the model, brought to the state of `live` (channel, curves shown, item
+// touched last, highlight), drawn on a picture prefilled with `ground`.
+QImage FreshGraph(CFStatic& live, CKTV_Data& model, int channel, const QColor& ground, QImage::Format format)
+{
+    CFStatic fresh;
+    fresh.setFont(live.font());
+    fresh.resize(live.size());
+    fresh.AttachData(&model);
+    fresh.SetCurveVisible(live.GetCurveVisible());
+    fresh.SelectOutputChannel(channel);
+    if (CFilter* current = live.GetCurrentFilter())
+    {
+        // Touching the item sets its hover flag, which the live graph reads: keep it.
+        const int hovered = current->m_PointHovered;
+        const GraphRect& r = current->GetPointHandle();
+        fresh.TrackMouse({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        current->m_PointHovered = hovered;
+        EXPECT_EQ(fresh.GetCurrentFilter(), current);
+    }
+    fresh.Redraw(live.GetHighlight());
+    QImage image(live.size(), format);
+    image.fill(ground);
+    fresh.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+// A drag step repaints only part of the graph (the view redraws it whole on the next tick). What
+// the window shows after each step, before any tick, is still what a fresh graph shows: the part
+// repainted holds everything the step changed.
+TEST_F(FStaticTest, EachDragStepLeavesWhatAFreshGraphShows)
+{
+    const auto shaped = [this]() -> CFilter&
+    {
+        CKTV_OutData& ch = *model->GetOutData(kChannel);
+        ch.GetHPFilter()->SetSlope(3, 0);
+        ch.GetHPFilter()->SetFrequency(200, 0);
+        Band(12).SetGainStep(300);
+        Band(12).SetBandwidthStep(60);
+        Band(22).SetGainStep(120);
+        RaiseBand5();
+        return Band(kBand5);
+    };
+    const std::vector<DragStepRow> rows{
+        {"a peaking band beside the channel's other bands and its high-pass",
+         shaped,
+         false,
+         {{30, -20}, {60, 40}, {-90, 100}, {-91, 100}, {200, -60}}},
+        {"a peaking band's bandwidth", shaped, true, {{40, 0}, {-60, 0}, {-61, 0}}},
+        {"a high shelf, whose label is wider than its rectangle",
+         [this]() -> CFilter&
+         {
+             Band(26).SetType(kHighShelf);
+             Band(26).SetSlope(1, 0);
+             Band(26).SetFrequency(5000, 0);
+             Band(26).SetGainStep(260);
+             Band(26).SetBypass(0);
+             return Band(26);
+         },
+         false,
+         {{-40, -30}, {-80, 60}, {-300, 0}}},
+        {"the one band that is on, to 0 dB and off it again",
+         [this]() -> CFilter&
+         {
+             RaiseBand5();
+             return Band(kBand5);
+         },
+         false,
+         {{0, 75}, {10, 75}, {10, -40}}},
+        {"a narrow band far from the middle, on and back to 0 dB, which shows and hides All Bypass",
+         [this]() -> CFilter&
+         {
+             Band(29).SetFrequency(16000, 0);
+             Band(29).SetBandwidthStep(10);
+             return Band(29);
+         },
+         false,
+         {{0, 40}, {0, 0}, {0, -30}}},
+        {"the high-pass past both ends",
+         [this]() -> CFilter&
+         {
+             CKTV_OutData& ch = *model->GetOutData(kChannel);
+             ch.GetHPFilter()->SetSlope(3, 0);
+             ch.GetHPFilter()->SetFrequency(300, 0);
+             ch.GetLPFilter()->SetFrequency(20000, 0);
+             return *ch.GetHPFilter();
+         },
+         false,
+         {{-100, 0}, {-400, 0}, {300, 0}, {900, 0}}},
+        {"the low-pass past the right end",
+         [this]() -> CFilter&
+         {
+             CKTV_OutData& ch = *model->GetOutData(kChannel);
+             ch.GetLPFilter()->SetSlope(3, 0);
+             ch.GetLPFilter()->SetFrequency(3000, 0);
+             return *ch.GetLPFilter();
+         },
+         false,
+         {{100, 0}, {400, 0}, {-200, 0}}},
+    };
+    for (const DragStepRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ResetModelState();
+        model->LoadPresetImage(g_CurrentPreset, 0);
+        model->ClearChangeStamps(0);
+        graph->AttachData(model.get());
+        graph->SelectOutputChannel(kChannel);
+        CFilter& item = row.prepare();
+        graph->Redraw(-1);
+        const GraphRect& grip = row.rightHandle ? item.GetRightHandle() : item.GetPointHandle();
+        const QPoint from = Centre(grip);
+        if (row.rightHandle)
+            graph->TrackMouse({Centre(item.GetPointHandle()).x(), Centre(item.GetPointHandle()).y()});
+        graph->TrackMouse({from.x(), from.y()});
+        ASSERT_TRUE(graph->IsHovered());
+        QTest::mousePress(graph, Qt::LeftButton, Qt::NoModifier, from);
+        for (const QPoint& by : row.steps)
+        {
+            SCOPED_TRACE(testing::Message() << "moved by " << by.x() << ", " << by.y());
+            graph->TrackMouse({from.x() + by.x(), from.y() + by.y()});
+            ExpectSamePixels(
+                ShownPixels(*graph), graph->size(),
+                [&](const QColor& ground, QImage::Format format)
+                { return FreshGraph(*graph, *model, kChannel, ground, format); },
+                kCornerPixels);
+        }
+        QTest::mouseRelease(graph, Qt::LeftButton, Qt::NoModifier, from + row.steps.back());
     }
 }
 
