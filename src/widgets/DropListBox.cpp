@@ -218,8 +218,10 @@ FittedText CDropListBox::RowText(int index) const
     room.setLeft(4);
     room.setRight(row.right() - 5);
     const bool heading = m_Records[index].heading;
-    return TextFit::Fit(m_Texts[index], heading ? m_HeadingFont : m_Font, room,
-                        Qt::AlignCenter | Qt::TextSingleLine);
+    // The rows are as tall as the font's cell, which leaves no room for the line's own leading:
+    // placed by its box, a line would hang its tails into the row below, which paints over them.
+    return TextFit::FitGlyphs(m_Texts[index], heading ? m_HeadingFont : m_Font, room,
+                              Qt::AlignHCenter | Qt::TextSingleLine);
 }
 
 void CDropListBox::paintEvent(QPaintEvent*)
@@ -241,17 +243,15 @@ void CDropListBox::DrawRow(QPainter& painter, int index) const
     painter.setBrush(bar ? m_Selection : m_Background);
     painter.drawRect(row.adjusted(0, 0, -1, -1));
     painter.setPen(bar ? record.selectedTextColour : record.textColour);
-    FittedText text = RowText(index);
+    const FittedText text = RowText(index);
+    TextFit::Draw(painter, text);
     if (record.heading)
     {
-        painter.setFont(text.font);
-        text.room = painter.boundingRect(text.room, text.flags, text.shown);
-        TextFit::Draw(painter, text);
-        const int y = text.room.top() + text.room.height() / 2;
-        painter.drawLine(text.room.right() + 2, y, viewport()->width() - 3, y);
-        return;
+        // The heading's rule runs from the end of its text at the middle of its line.
+        const QRect measured = text.Ink();
+        const int y = measured.top() + measured.height() / 2;
+        painter.drawLine(measured.right() + 2, y, viewport()->width() - 3, y);
     }
-    TextFit::Draw(painter, text);
 }
 
 bool CDropListBox::viewportEvent(QEvent* event)

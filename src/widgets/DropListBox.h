@@ -6,8 +6,9 @@
 // cancelled popup can put the committed one back.
 //
 // A mouse release on a plain row or Enter is a pick (Picked); Escape is a cancel (Cancelled). The
-// rows are as tall as the font's cell. Hot tracking never scrolls: the row under the pointer stays
-// under it, so the row released on is the row picked.
+// rows are as tall as the font's cell; each row's text shows its every glyph inside the row, the
+// tails below the baseline too. Hot tracking never scrolls: the row under the pointer stays under
+// it, so the row released on is the row picked.
 
 #include "DropListItem.h"
 #include "TextFit.h"

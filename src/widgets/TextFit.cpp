@@ -1,12 +1,13 @@
 #include "TextFit.h"
 
-#include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace
@@ -14,9 +15,22 @@ namespace
 // The tooltip the fitting gave the control last, told apart from one the control was given.
 constexpr const char* kOfferedTipProperty = "qadOfferedWholeTexts";
 
-int PixelSize(const QFont& font)
+// How far a line's glyphs reach above and below its baseline, in whole pixels: at least the
+// capitals' tops and the descenders' bottoms of its face, so that the lines of one font stand on
+// one baseline, and further where the text's own glyphs (a Chinese character, a bracket) reach.
+struct GlyphReach
 {
-    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    int above = 0;
+    int below = 0;
+    int Height() const { return above + below; }
+};
+
+GlyphReach Reach(const QString& text, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const QRectF ink = text.isEmpty() ? QRectF() : metrics.tightBoundingRect(text);
+    return {static_cast<int>(std::ceil(std::max(metrics.capHeight(), -ink.top()))),
+            static_cast<int>(std::ceil(std::max(metrics.descent(), ink.bottom())))};
 }
 
 // The longest start of a wrapped text that, with the ellipsis after it, still lies within room.
@@ -49,18 +63,34 @@ FittedText TextFit::Fit(const QString& text, const QFont& font, const QRect& roo
                         Qt::TextElideMode elide)
 {
     FittedText fitted{text, text, font, room, flags};
-    if (text.isEmpty() || Fits(text, font, room, flags))
+    if (text.isEmpty())
         return fitted;
-    for (int size = PixelSize(font) - 1; size >= kMinimumPixelSize; --size)
-    {
-        fitted.font.setPixelSize(size);
-        if (Fits(text, fitted.font, room, flags))
-            return fitted;
-    }
+    const FontFit::Result size = FontFit::LargestFitting(font, [&](const QFont& candidate)
+                                                         { return Fits(text, candidate, room, flags); });
+    fitted.font = size.font;
+    if (size.fits)
+        return fitted;
     if ((flags & Qt::TextWordWrap) != 0)
         fitted.shown = ElideWrapped(text, fitted.font, room, flags);
     else
         fitted.shown = QFontMetrics(fitted.font).elidedText(text, elide, room.width(), flags);
+    return fitted;
+}
+
+FittedText TextFit::FitGlyphs(const QString& text, const QFont& font, const QRect& room, int flags,
+                              Qt::TextElideMode elide)
+{
+    const int line =
+        (flags & ~(Qt::AlignVertical_Mask | Qt::TextWordWrap)) | Qt::AlignTop | Qt::TextSingleLine;
+    const FontFit::Result size = FontFit::LargestFitting(
+        font, [&](const QFont& candidate)
+        { return Fits(text, candidate, room, line) && Reach(text, candidate).Height() <= room.height(); });
+    FittedText fitted{text, text, size.font, room, line};
+    if (!Fits(text, fitted.font, room, line))
+        fitted.shown = QFontMetrics(fitted.font).elidedText(text, elide, room.width(), line);
+    // On a whole pixel, so that the rasteriser moves no glyph out of the room.
+    const GlyphReach reach = Reach(fitted.shown, fitted.font);
+    fitted.baseline = room.top() + (room.height() - reach.Height()) / 2 + reach.above;
     return fitted;
 }
 
@@ -80,13 +110,34 @@ FittedText TextFit::FitWithin(const QSize& control, const QString& text, const Q
 
 QRect FittedText::Ink() const
 {
-    return QFontMetrics(font).boundingRect(room, flags, shown);
+    if (!baseline)
+        return QFontMetrics(font).boundingRect(room, flags, shown);
+    // A line on its own baseline is measured by its glyphs' reach, the band it was placed by.
+    const QPointF origin = Origin();
+    const double advance = QFontMetricsF(font).horizontalAdvance(shown);
+    const GlyphReach reach = Reach(shown, font);
+    return QRect(static_cast<int>(std::floor(origin.x())), *baseline - reach.above,
+                 static_cast<int>(std::ceil(advance)), reach.Height());
+}
+
+QPointF FittedText::Origin() const
+{
+    const double advance = QFontMetricsF(font).horizontalAdvance(shown);
+    double x = room.left();
+    if ((flags & Qt::AlignRight) != 0)
+        x = room.left() + room.width() - advance;
+    else if ((flags & Qt::AlignHCenter) != 0)
+        x = room.left() + (room.width() - advance) / 2;
+    return QPointF(x, baseline.value_or(room.top()));
 }
 
 void TextFit::Draw(QPainter& painter, const FittedText& text)
 {
     painter.setFont(text.font);
-    painter.drawText(text.room, text.flags, text.shown);
+    if (text.baseline)
+        painter.drawText(text.Origin(), text.shown);
+    else
+        painter.drawText(text.room, text.flags, text.shown);
 }
 
 void TextFit::OfferWholeTexts(QWidget& control, const std::vector<FittedText>& texts)

@@ -1,8 +1,9 @@
 // Every drop-down list of the program as the user opens it in the real window, in both languages:
 // the main view's crossover and input lists and the mix window's attack-time list. Each popup
-// shows all its rows whole, with no scroll bar, when its height holds them; it opens on its first
-// row; a click on a row, after the pointer came to it, picks that row; and the button then shows
-// the row's text whole.
+// shows all its rows whole, with no scroll bar, when its height holds them, and the ink of every
+// row's text inside its row, the tails below the baseline too; it opens on its first row; a click
+// on a row, after the pointer came to it, picks that row; and the button then shows the row's text
+// whole.
 
 #include "MainViewFixture.h"
 #include "TextFaults.h"
@@ -12,8 +13,11 @@
 #include "DropWnd.h"
 #include "LimiterDlg.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QScrollBar>
+
+#include <vector>
 
 namespace
 {
@@ -87,6 +91,32 @@ protected:
             EXPECT_EQ(text.shown.toStdString(), rows->GetText(row).toStdString()) << list.name;
             EXPECT_LE(QFontMetrics(text.font).horizontalAdvance(text.shown), text.room.width())
                 << list.name << ": " << text.shown.toStdString();
+        }
+        ExpectRowInkWhole(list, *rows);
+    }
+
+    // What the rows' paint draws: each row's whole text, every glyph of it inside the row, from
+    // the tops of its letters to the tails below its baseline (the next row paints over whatever
+    // hangs out of a row, and the popup's edge cuts the last), in a legible size.
+    static void ExpectRowInkWhole(const ListCase& list, CDropListBox& rows)
+    {
+        const std::vector<DrawnTextItem> drawn = TextInkRecorder::Record(*rows.viewport());
+        for (int row = 0; row < rows.GetCount(); ++row)
+        {
+            const QRectF place = rows.ItemRect(row);
+            QString shown;
+            for (const DrawnTextItem& item : drawn)
+            {
+                // A text belongs to the row its line stands in.
+                const double middle = item.ink.center().y();
+                if (middle < place.top() || middle >= place.top() + place.height())
+                    continue;
+                shown += item.text;
+                EXPECT_EQ(GlyphFault(item, place), "") << list.name << " row " << row;
+                EXPECT_GE(QFontInfo(item.font).pixelSize(), TextFit::kMinimumPixelSize)
+                    << list.name << ": " << item.text.toStdString();
+            }
+            EXPECT_EQ(shown.toStdString(), rows.GetText(row).toStdString()) << list.name << " row " << row;
         }
     }
 

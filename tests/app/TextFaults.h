@@ -1,7 +1,8 @@
 #pragma once
 
 // What is wrong with the texts a control draws, measured from what its paint draws
-// (TextInkRecorder): every text whole, inside the control and the clip it is drawn under.
+// (TextInkRecorder): every text whole, inside the control and the clip it is drawn under; and,
+// where a text must show below its baseline too, where its glyphs put ink.
 
 #include "TextFit.h"
 #include "TextInkRecorder.h"
@@ -51,4 +52,29 @@ inline std::string TextFault(QWidget& control)
                    << " shows; ";
     }
     return faults.str();
+}
+
+// What is wrong with where one text's glyphs put ink: all of it, the tails below the baseline too,
+// must lie inside room and inside the clip the text is drawn under; "" when nothing is. Glyph
+// pixels stand on whole pixels, so half a pixel either way is the rasteriser's rounding.
+inline std::string GlyphFault(const DrawnTextItem& item, const QRectF& room)
+{
+    const QRectF shows = item.shows & room;
+    const QRectF& ink = item.glyphs;
+    if (ink.isEmpty())
+        return "";
+    std::ostringstream fault;
+    fault << '"' << item.text.toStdString() << "\" ";
+    if (ink.top() < shows.top() - 0.5)
+        fault << "is cut at its top: ink from y " << ink.top() << " where y " << shows.top() << " to "
+              << shows.bottom() << " shows; ";
+    else if (ink.bottom() > shows.bottom() + 0.5)
+        fault << "is cut at its bottom: ink down to y " << ink.bottom() << " where y " << shows.top()
+              << " to " << shows.bottom() << " shows; ";
+    else if (ink.left() < shows.left() - 0.5 || ink.right() > shows.right() + 0.5)
+        fault << "is cut at its side: ink from x " << ink.left() << " to " << ink.right() << " where x "
+              << shows.left() << " to " << shows.right() << " shows; ";
+    else
+        return "";
+    return fault.str();
 }

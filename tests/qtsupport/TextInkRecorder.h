@@ -1,10 +1,10 @@
 #pragma once
 
 // Every text a widget's own paint draws, as the paint draws it: the widget is rendered (without its
-// children) onto a paint device that draws nothing and records each text item, with its font, where
-// its ink lies and the part of it the painter's clip lets show, in the widget's pixels. This
-// measures what the user sees of a control's texts, whatever the control is and however it lays
-// them out.
+// children) onto a paint device that draws nothing and records each text item, with its font, its
+// line's box, where its glyphs put ink and the part of it the painter's clip lets show, in the
+// widget's pixels. This measures what the user sees of a control's texts, whatever the control is
+// and however it lays them out.
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -22,8 +22,9 @@ struct DrawnTextItem
 {
     QString text;
     QFont font;
-    QRectF ink;   // the advance box of the text: its width, from its ascent to its descent
-    QRectF shows; // the clip it was drawn under, within the widget
+    QRectF ink;    // the advance box of the text: its width, from its ascent to its descent
+    QRectF shows;  // the clip it was drawn under, within the widget
+    QRectF glyphs; // where its glyphs put ink: the tight bounds of their outlines, below the baseline too
 };
 
 class TextInkRecorder
@@ -71,7 +72,8 @@ private:
             QRectF shows(QPointF(0, 0), m_Size);
             if (painter()->hasClipping())
                 shows &= toDevice.mapRect(painter()->clipBoundingRect());
-            items.push_back({item.text(), item.font(), ink, shows});
+            const QRectF outlines = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(at);
+            items.push_back({item.text(), item.font(), ink, shows, toDevice.mapRect(outlines)});
         }
 
         std::vector<DrawnTextItem> items;

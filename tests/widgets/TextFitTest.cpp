@@ -2,6 +2,8 @@
 // fits keeps the control's font; one a little too wide is drawn whole in a smaller size of it; one
 // too wide even at the smallest legible size is cut with an ellipsis and offered whole as the
 // tooltip, which goes again with the long text. What the control draws is read from its paint.
+// A line in a row as short as its font's cell keeps every glyph inside the row, the tails below
+// its baseline too, judged by where its pixels land.
 
 #include "WidgetTest.h"
 
@@ -19,10 +21,14 @@
 #include "xSkinButton.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -168,4 +174,94 @@ TEST(TextFitWithinTest, ARoomReachingPastTheControlStillGivesTheWholeTextInsideI
     EXPECT_EQ(fits.room, QRect(-10, 0, 74, 20)) << "a text that shows whole keeps the shifted place";
     EXPECT_EQ(QFontInfo(fits.font).pixelSize(), QFontInfo(font).pixelSize());
 }
+
+// The rows of the drop-down lists: as tall as the cell of the font they are drawn in.
+struct RowCase
+{
+    const char* name;
+    int fontHeight; // the font's cell, which is the row's height
+};
+
+void PrintTo(const RowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TextFitGlyphsTest : public testing::TestWithParam<RowCase>
+{
+protected:
+    static constexpr int kRowTop = 20;
+    static constexpr int kRowWidth = 120;
+
+    QFont RowFont() const { return ProgramFont::Arial(GetParam().fontHeight); }
+    QRect Row() const { return QRect(0, kRowTop, kRowWidth, GetParam().fontHeight); }
+
+    // The rows of pixels the line's glyphs land on, drawn with nothing to cut them: first and last.
+    static std::pair<int, int> InkRows(const FittedText& line)
+    {
+        QImage canvas(kRowWidth, 3 * kRowTop, QImage::Format_RGB32);
+        canvas.fill(Qt::black);
+        {
+            QPainter painter(&canvas);
+            painter.setPen(Qt::white);
+            TextFit::Draw(painter, line);
+        }
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (qGray(canvas.pixel(x, y)) > 64)
+                {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+        return {first, last};
+    }
+};
+
+TEST_P(TextFitGlyphsTest, EveryGlyphOfARowsTextLandsInsideTheRowTheTailsBelowItsBaselineToo)
+{
+    // Tails below the baseline (g, y, the underscore), a slash, Chinese characters, and one text
+    // without any tail.
+    for (const char* text :
+         {"Butter_W", "Link_Ril", "High level", "Player", "6dB/Oct", "高电平", "播放器", "OTG"})
+    {
+        const FittedText line = TextFit::FitGlyphs(QString::fromUtf8(text), RowFont(), Row(),
+                                                   Qt::AlignHCenter | Qt::TextSingleLine);
+        EXPECT_EQ(line.shown, line.whole) << text;
+        EXPECT_EQ(QFontInfo(line.font).pixelSize(), QFontInfo(RowFont()).pixelSize())
+            << text << " fits the row in the row's own font";
+        const auto [first, last] = InkRows(line);
+        ASSERT_GE(first, 0) << text << " drew nothing";
+        EXPECT_GE(first, Row().top()) << text << " is cut at its top";
+        EXPECT_LE(last, Row().bottom()) << text << " is cut below its baseline";
+    }
+}
+
+TEST_P(TextFitGlyphsTest, LatinRowsShareABaselineAndAWiderTextShrinksThenIsCut)
+{
+    const auto fit = [&](const QString& text)
+    { return TextFit::FitGlyphs(text, RowFont(), Row(), Qt::AlignHCenter | Qt::TextSingleLine); };
+    EXPECT_EQ(fit(QStringLiteral("Bessel")).baseline, fit(QStringLiteral("Butter_W")).baseline)
+        << "a row with tails stands on the same line as one without";
+
+    QString wider = QStringLiteral("Bessel");
+    while (QFontMetricsF(RowFont()).horizontalAdvance(wider) <= kRowWidth)
+        wider += QLatin1Char('m');
+    const FittedText shrunk = fit(wider);
+    EXPECT_EQ(shrunk.shown, wider);
+    EXPECT_LT(QFontInfo(shrunk.font).pixelSize(), QFontInfo(RowFont()).pixelSize());
+    EXPECT_LE(QFontMetricsF(shrunk.font).horizontalAdvance(shrunk.shown), kRowWidth);
+
+    const FittedText cut = fit(wider.repeated(3));
+    EXPECT_TRUE(cut.Elided());
+    EXPECT_EQ(QFontInfo(cut.font).pixelSize(), TextFit::kMinimumPixelSize);
+    const auto [first, last] = InkRows(cut);
+    EXPECT_GE(first, Row().top());
+    EXPECT_LE(last, Row().bottom());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TextFitGlyphsTest,
+                         testing::Values(RowCase{"CrossoverLists", 14}, RowCase{"InputList", 13}),
+                         [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
 } // namespace
