@@ -2,20 +2,40 @@
 
 #include "BitmapSlider.h"
 #include "ControlId.h"
+#include "FontFit.h"
 
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace
 {
 const QColor kHighlight(137, 173, 209);
+
+// QLineEdit keeps its text this far in from either side of its contents; the field lets its text
+// come to a pixel from its edges, as the template's edit controls do, and its margins give the
+// line edit back the difference.
+constexpr int kLineEditIndent = 2;
+constexpr int kTextIndent = 1;
+
+// Whether the line edit shows text in font unscrolled, in its alignment: the text's width and a
+// pixel for the cursor fit the room.
+bool LineFits(const QString& text, const QFont& font, int room)
+{
+    return qRound(QFontMetricsF(font).horizontalAdvance(text)) + 1 <= room;
+}
 } // namespace
 
-CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent)
+CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent), m_OwnFont(font())
 {
+    setTextMargins(kTextIndent - kLineEditIndent, 0, kTextIndent - kLineEditIndent, 0);
     // Only the user's own typing marks the field as edited; texts the program sets do not.
     connect(this, &QLineEdit::textEdited, this, [this] { m_Edited = true; });
+    // Every text, set or typed, in the size that shows it whole.
+    connect(this, &QLineEdit::textChanged, this, [this] { FitText(); });
     // The field takes the focus on a click itself, after it has notified its owner; Qt's own
     // focus-on-click would come first and let the click place the caret.
     setFocusPolicy(Qt::TabFocus);
@@ -63,6 +83,10 @@ bool CNumEdit::UpdateText()
         if (const QString updated = QString::fromStdString(*shown); updated != text())
         {
             setText(updated);
+            // The line edit keeps its cursor in view; at the end of a text it cannot hold, that
+            // would scroll the leading digits away.
+            if (!LineFits(updated, font(), TextRoomWidth()))
+                setCursorPosition(0);
             RepaintOwner();
         }
     }
@@ -214,4 +238,46 @@ void CNumEdit::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     QLineEdit::mouseMoveEvent(event);
+}
+
+void CNumEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    // A font the owner gives (or the field inherits) is the field's own; the sizes it shows its
+    // texts in are chosen from it.
+    if (event->type() == QEvent::FontChange && !m_FittingFont)
+    {
+        m_OwnFont = font();
+        FitText();
+    }
+}
+
+void CNumEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    FitText();
+}
+
+// The room the line edit lays its text out in: its contents less its margins and its own indent.
+int CNumEdit::TextRoomWidth() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    return contents.width() - 2 * kLineEditIndent;
+}
+
+void CNumEdit::FitText()
+{
+    const QString shown = text();
+    const int room = TextRoomWidth();
+    const QFont fitted =
+        FontFit::LargestFitting(m_OwnFont, [&](const QFont& font) { return LineFits(shown, font, room); })
+            .font;
+    if (fitted == font())
+        return;
+    m_FittingFont = true;
+    setFont(fitted);
+    m_FittingFont = false;
 }

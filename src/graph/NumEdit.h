@@ -11,9 +11,15 @@
 //
 // A read-only field shows its value without a caret and without drag selection; on focus gain it
 // keeps whatever selection it has, where any other field selects its whole text for overtyping.
+//
+// The field shows its whole text: one wider than its room is drawn in a smaller size of the
+// field's own font (FontFit's rule, down to the smallest legible size), and in the font again once
+// it fits. A text that fits is never scrolled; one that not even the smallest size holds shows its
+// beginning when the program sets it.
 
 #include "NumEditFormat.h"
 
+#include <QFont>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -53,8 +59,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FitText();
+    int TextRoomWidth() const;
     void FocusGained();
     void ApplyLook();
     void RepaintOwner();
@@ -68,4 +78,6 @@ private:
     bool m_Active = false;
     bool m_ColorEnable = true;
     bool m_PressTookFocus = false;
+    QFont m_OwnFont;
+    bool m_FittingFont = false;
 };

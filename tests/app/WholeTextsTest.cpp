@@ -1,11 +1,19 @@
 // Every text the windows show is whole, in both languages: each visible control of every window,
-// the main view's type buttons with every speaker name, measured in the font the control draws it
-// in against the room it has.
+// the main view's type buttons with every speaker name, every numeric field with the widest text
+// of its range and the texts of both ends of it, measured in the font the control draws it in
+// against the room it has.
 
 #include "TemplateWindows.h"
 #include "TextFaults.h"
 
+#include "NumEdit.h"
+
+#include <QFontMetricsF>
+
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -27,6 +35,72 @@ TEST_P(WholeTextsTest, EveryControlShowsItsTextsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WholeTextsTest, EveryTemplateWindowInBothLanguages(), TemplateWindowName);
+
+// The values whose texts a field is checked with: both ends of its range and the one whose text is
+// widest in the field's font (a frequency's five digits, a Q of 28.877 or 16.052, a delay's
+// 20.000, a level's -30.0dBu). Fields of one format and font share the search.
+std::set<int> ValuesToShow(const CNumEdit& field)
+{
+    const NumEditFormat& format = field.Format();
+    using Key = std::tuple<int, int, int, double, double, QString>;
+    static std::map<Key, int> widestOf;
+    const Key key{format.mode, format.minimum, format.maximum,
+                  format.step, format.offset,  field.font().key()};
+    auto widest = widestOf.find(key);
+    if (widest == widestOf.end())
+    {
+        const QFontMetricsF metrics(field.font());
+        int value = format.minimum;
+        double width = -1;
+        for (int v = format.minimum; v <= format.maximum; ++v)
+        {
+            const auto text = format.Show(v);
+            const double w = text ? metrics.horizontalAdvance(QString::fromStdString(*text)) : -1;
+            if (w > width)
+            {
+                width = w;
+                value = v;
+            }
+        }
+        widest = widestOf.emplace(key, value).first;
+    }
+    return {format.minimum, format.maximum, widest->second};
+}
+
+// Each value's text as the field draws it: all of it, inside the field and the clip it is drawn
+// under, none of it scrolled away, in a legible size of the field's font.
+void ExpectFieldTextsWhole(QWidget& window, const WindowCase&)
+{
+    for (QWidget* control : ShownControls(window, Qt::FindChildrenRecursively))
+    {
+        auto* field = qobject_cast<CNumEdit*>(control);
+        if (field == nullptr || field->Format().mode == NUMMODE_BLANK)
+            continue;
+        const int kept = field->GetValue();
+        for (const int value : ValuesToShow(*field))
+        {
+            field->SetValue(value);
+            const std::string text = field->Format().Show(value).value_or("");
+            // A selected text is drawn once more over its selection, whole each time.
+            const std::vector<DrawnTextItem> drawn = TextInkRecorder::Record(*field);
+            EXPECT_FALSE(drawn.empty()) << Describe(field) << " showing " << text;
+            for (const DrawnTextItem& item : drawn)
+                EXPECT_EQ(item.text.toStdString(), text) << Describe(field);
+            EXPECT_EQ(TextFault(*field), "") << Describe(field) << " showing " << text;
+        }
+        field->SetValue(kept);
+    }
+}
+
+using NumericFieldTextsTest = TemplateWindowTest;
+
+TEST_P(NumericFieldTextsTest, EveryNumericFieldShowsTheWidestTextsOfItsRangeWhole)
+{
+    OpenAndCheck(std::get<0>(GetParam()), ExpectFieldTextsWhole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, NumericFieldTextsTest, EveryTemplateWindowInBothLanguages(),
+                         TemplateWindowName);
 
 using TypeButtonTextsTest = MainViewFixture;
 

@@ -3,11 +3,15 @@
 
 #include "ControlId.h"
 #include "DataDefine.h"
+#include "FontFit.h"
 #include "GermanLocale.h"
 #include "MessageSink.h"
 #include "ModelState.h"
+#include "ProgramFont.h"
+#include "TextInkRecorder.h"
 
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -410,4 +414,100 @@ TEST_F(NumEditTest, HeldArrowNotifiesAtMostEvery400MsAndOnceMoreOnRelease)
     EXPECT_EQ(edit->GetValue(), shown.back());
 }
 
+// A value text as the field draws it: the drawn texts (a selected one is drawn once more over its
+// selection), and whether each lies whole inside the field.
+struct DrawnValue
+{
+    std::vector<DrawnTextItem> items;
+    bool Inside(const QWidget& field) const
+    {
+        return std::all_of(items.begin(), items.end(),
+                           [&](const DrawnTextItem& item)
+                           { return item.ink.left() >= -0.5 && item.ink.right() <= field.width() + 0.5; });
+    }
+    int PixelSize() const { return items.empty() ? 0 : QFontInfo(items.front().font).pixelSize(); }
+};
+
+struct WideValueCase
+{
+    const char* name;
+    int mode;
+    int minimum, maximum;
+    double step, offset;
+    int wide;   // the value whose text meets the field's width
+    int narrow; // one whose text fits in the field's own font
+    QSize size;
+    QFont font;
+};
+
+void PrintTo(const WideValueCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NumEditWideTextTest : public NumEditTest, public testing::WithParamInterface<WideValueCase>
+{
+protected:
+    DrawnValue Drawn() const { return {TextInkRecorder::Record(*edit)}; }
+};
+
+// The fields of the output editor's bands, the delay window and the limiter with the widest texts
+// of their ranges.
+const WideValueCase kWideValues[] = {
+    {"BandQ28", NUMMODE_Q, 0, 295, 0.0, 0.0, 0, 295, {28, 12}, ProgramFont::Arial(10)},
+    {"BandQ16", NUMMODE_Q, 0, 295, 0.0, 0.0, 4, 295, {28, 12}, ProgramFont::Arial(10)},
+    {"FrequencyHz", NUMMODE_FREQUENCY_HZ, 20, 20000, 0.0, 0.0, 20000, 20, {36, 12}, ProgramFont::Arial(10)},
+    {"DelayMs", NUMMODE_DELAY_MS, 0, 960, 0.0, 0.0, 960, 0, {38, 14}, ProgramFont::Arial(14)},
+    {"ThresholdDbu", NUMMODE_LEVEL_DBU, 0, 360, 0.1, 30.0, 0, 360, {46, 14}, ProgramFont::Arial(14)},
+};
+
+TEST_P(NumEditWideTextTest, AWideValueShowsWholeInASmallerSizeOfTheFieldsFontAndTheFontComesBack)
+{
+    const WideValueCase& c = GetParam();
+    edit->resize(c.size);
+    Field(c.mode, c.minimum, c.maximum, c.narrow, c.step, c.offset);
+    edit->setFont(c.font);
+    const int own = QFontInfo(c.font).pixelSize();
+    const QString narrowText = edit->text();
+    ASSERT_EQ(Drawn().PixelSize(), own) << narrowText.toStdString() << " fits in the field's own font";
+
+    edit->SetValue(c.wide);
+    const QString wideText = edit->text();
+    const DrawnValue wide = Drawn();
+    ASSERT_EQ(wide.items.size(), 1u);
+    EXPECT_EQ(wide.items.front().text, wideText) << "the whole text, none of it scrolled away";
+    EXPECT_TRUE(wide.Inside(*edit)) << wideText.toStdString() << " runs from x "
+                                    << wide.items.front().ink.left() << " to "
+                                    << wide.items.front().ink.right();
+    EXPECT_LT(wide.PixelSize(), own);
+    EXPECT_GE(wide.PixelSize(), FontFit::kMinimumPixelSize);
+    EXPECT_EQ(wide.items.front().font.families(), c.font.families());
+
+    // Focused, its whole text selected for overtyping, the field still shows all of it.
+    other->setFocus();
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    EXPECT_EQ(edit->selectedText(), wideText);
+    EXPECT_TRUE(Drawn().Inside(*edit));
+    other->setFocus();
+
+    edit->SetValue(c.narrow);
+    EXPECT_EQ(edit->text(), narrowText);
+    EXPECT_EQ(Drawn().PixelSize(), own) << "back in the field's own font";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, NumEditWideTextTest, testing::ValuesIn(kWideValues),
+                         [](const testing::TestParamInfo<WideValueCase>& info) { return info.param.name; });
+
+// Not even the smallest legible size holds the text: the field shows its beginning.
+TEST_F(NumEditTest, AValueTooWideEvenInTheSmallestSizeShowsItsBeginning)
+{
+    edit->resize(20, 12);
+    edit->setFont(ProgramFont::Arial(10));
+    Field(NUMMODE_FREQUENCY_HZ, 20, 20000, 20000);
+    const std::vector<DrawnTextItem> drawn = TextInkRecorder::Record(*edit);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(QFontInfo(drawn.front().font).pixelSize(), FontFit::kMinimumPixelSize);
+    EXPECT_GE(drawn.front().ink.left(), -0.5) << "the leading digit is scrolled away";
+}
 } // namespace
