@@ -159,14 +159,18 @@ void CGradientProgressCtrl::DrawGradient(QPainter& painter) const
         painter.fillRect(Band(filled, Extent()), m_Background);
 }
 
-void CGradientProgressCtrl::DrawText(QPainter& painter) const
+FittedText CGradientProgressCtrl::FittedLabel() const
 {
-    const QString text = Text();
-    if (text.isEmpty())
+    return TextFit::Fit(Text(), ProgramFont::Arial(kTextHeight, 400), rect(),
+                        Qt::AlignCenter | Qt::TextSingleLine);
+}
+
+void CGradientProgressCtrl::DrawText(QPainter& painter, const FittedText& text) const
+{
+    if (text.whole.isEmpty())
         return;
     painter.setPen(kTextColour);
-    TextFit::Draw(painter, TextFit::Fit(text, ProgramFont::Arial(kTextHeight, 400), rect(),
-                                        Qt::AlignCenter | Qt::TextSingleLine));
+    TextFit::Draw(painter, text);
 }
 
 void CGradientProgressCtrl::paintEvent(QPaintEvent*)
@@ -177,5 +181,8 @@ void CGradientProgressCtrl::paintEvent(QPaintEvent*)
         buffer->fillRect(rect(), kEmpty);
     else
         DrawGradient(buffer.Painter());
-    DrawText(buffer.Painter());
+    // A bar too short for its text shows it cut, and the whole text where the pointer rests.
+    const FittedText label = FittedLabel();
+    TextFit::OfferWholeTexts(*this, {label});
+    DrawText(buffer.Painter(), label);
 }

@@ -2,7 +2,8 @@
 
 // A progress bar whose filled part shows a colour gradient from green to blue in bands of one
 // colour step, painted through an off-screen picture. With its text on it also shows "Complete"
-// (or "已完成" in Chinese) and the percentage done.
+// (or "已完成" in Chinese) and the percentage done; a bar too short for the text shows it fitted
+// as every control's text is, and offers it whole as its tooltip when it had to be cut.
 //
 // The bar keeps its own range and position and also hands them to the QProgressBar it is, whose
 // position is what SetPos returns as the previous one. It never divides by an empty range: such a
@@ -11,6 +12,8 @@
 #include <QColor>
 #include <QProgressBar>
 #include <QString>
+
+struct FittedText;
 
 class CGradientProgressCtrl : public QProgressBar
 {
@@ -48,7 +51,9 @@ private:
     double Fraction() const;
     double BandSize() const;
     void DrawGradient(QPainter& painter) const;
-    void DrawText(QPainter& painter) const;
+    // The text as the bar draws it, fitted into the bar.
+    FittedText FittedLabel() const;
+    void DrawText(QPainter& painter, const FittedText& text) const;
     QRect Band(int from, int to) const;
 
     int m_Lower = 0;

@@ -6,6 +6,11 @@
 #include "SLamp.h"
 #include "WidgetTest.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
+#include <string>
 #include <thread>
 
 namespace
@@ -258,6 +263,53 @@ TEST_F(MetersTest, GradientBarTextIsPainted)
     EXPECT_EQ(darkInEmptyHalf(plain), 0);
     EXPECT_GT(darkInEmptyHalf(lettered), 0);
 }
+
+struct CutTextCase
+{
+    const char* name;
+    int width;
+    int position;
+    bool chinese;
+    const char* tip; // "" when the bar shows its text whole
+};
+
+class GradientBarCutText : public MetersTest, public testing::WithParamInterface<CutTextCase>
+{
+};
+
+// A bar too short for its text shows it cut and, as every control that draws a fitted text,
+// offers the whole text where the pointer rests; a bar that holds it whole offers nothing.
+TEST_P(GradientBarCutText, OffersTheWholeTextWhereThePointerRestsWhenItIsCut)
+{
+    const CutTextCase& c = GetParam();
+    LanguageSource::Set([&] { return c.chinese ? 1 : 0; });
+    CGradientProgressCtrl* bar = MakeBar(c.width);
+    bar->SetPos(c.position);
+    bar->EnableText(true);
+    Grab(bar);
+    const auto tipShown = [bar]
+    {
+        const QPoint at = bar->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(bar->toolTip().toStdString(), c.tip);
+    EXPECT_EQ(tipShown().toStdString(), c.tip);
+    QToolTip::hideText();
+    // Wide enough again, the bar shows the text whole and offers nothing.
+    bar->resize(400, bar->height());
+    Grab(bar);
+    EXPECT_EQ(bar->toolTip().toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, GradientBarCutText,
+                         testing::Values(CutTextCase{"Narrow", 40, 50, false, "Complete  50 %"},
+                                         CutTextCase{"NarrowFull", 40, 100, false, "Complete 100 %"},
+                                         CutTextCase{"NarrowChinese", 30, 42, true, "已完成  42 %"},
+                                         CutTextCase{"Wide", 210, 50, false, ""},
+                                         CutTextCase{"WideChinese", 210, 100, true, ""}),
+                         NameBy([](const CutTextCase& c) { return std::string(c.name); }));
 
 class BitmapBar : public MetersTest
 {
