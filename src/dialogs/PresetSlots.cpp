@@ -167,6 +167,6 @@ int RunSlotMenu(QWidget* parent)
         MenuEntry::Item(kMenuSave, zh ? QStringLiteral("保存") : QStringLiteral("Save")),
         MenuEntry::Item(kMenuDelete, zh ? QStringLiteral("删除") : QStringLiteral("Delete")),
     };
-    return RunPopupMenu(entries, QCursor::pos(), parent);
+    return RunPopupMenu(entries, QCursor::pos(), parent, MenuAlign::Centre);
 }
 } // namespace PresetSlots

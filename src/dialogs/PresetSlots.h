@@ -64,7 +64,7 @@ constexpr int kDialogHeight = 228;
 QString WithExtension(const QString& path, const QString& extension);
 QString FileTitle(const QString& path);
 
-// The right-click menu: Load, Save, Delete in the dialogs' language, at the pointer; the command
-// chosen or 0.
+// The right-click menu: Load, Save, Delete in the dialogs' language, centred on the pointer across
+// and opening down from it; the command chosen or 0.
 int RunSlotMenu(QWidget* parent);
 } // namespace PresetSlots

@@ -122,7 +122,8 @@ void CSourceChangeDlg::OnPresetButton(int preset)
         MenuEntry::Item(kFirstMenuCommand - 2 + 3 * preset, QStringLiteral("保存")),
         MenuEntry::Item(kFirstMenuCommand - 1 + 3 * preset, QStringLiteral("删除")),
     };
-    OnMenuCommand(RunPopupMenu(entries, QCursor::pos(), this));
+    // Centred on the pointer across, opening down from it.
+    OnMenuCommand(RunPopupMenu(entries, QCursor::pos(), this, MenuAlign::Centre));
 }
 
 void CSourceChangeDlg::OnMenuCommand(int command)

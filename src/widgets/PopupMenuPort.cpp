@@ -34,13 +34,16 @@ void Fill(QMenu& menu, const std::vector<MenuEntry>& entries)
 class QtPopupMenuPort : public PopupMenuPort
 {
 public:
-    int Run(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* parent) override
+    int Run(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* parent,
+            MenuAlign align) override
     {
         QMenu menu(parent);
         Fill(menu, entries);
-        const QRect place =
-            ScreenPlacement::BelowOrAbove(QRect(globalPos, QSize(0, 0)), 0, menu.sizeHint(),
-                                          ScreenPlacement::AvailableAreaAt(globalPos, parent));
+        const QSize size = menu.sizeHint();
+        const QPoint anchor =
+            align == MenuAlign::Centre ? globalPos - QPoint(size.width() / 2, 0) : globalPos;
+        const QRect place = ScreenPlacement::BelowOrAbove(
+            QRect(anchor, QSize(0, 0)), 0, size, ScreenPlacement::AvailableAreaAt(globalPos, parent));
         const QAction* picked = menu.exec(place.topLeft());
         return picked != nullptr ? picked->data().toInt() : 0;
     }
@@ -60,7 +63,8 @@ void PopupMenuPort::Install(PopupMenuPort* port)
     g_Installed = port;
 }
 
-int RunPopupMenu(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* parent)
+int RunPopupMenu(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* parent,
+                 MenuAlign align)
 {
-    return PopupMenuPort::Current().Run(entries, globalPos, parent);
+    return PopupMenuPort::Current().Run(entries, globalPos, parent, align);
 }

@@ -3,8 +3,8 @@
 // The one way the program runs a popup menu. A menu is a plain description (entries with their
 // command ids, texts, check marks and submenus); the program runs it as a QMenu at a screen
 // position (down from it, or up from it where the screen ends, and always wholly on the screen:
-// ScreenPlacement), tests install a port that picks an entry by command id, so no menu ever waits
-// for a person there.
+// ScreenPlacement), with its left edge or its middle at the position's x; tests install a port
+// that picks an entry by command id, so no menu ever waits for a person there.
 
 #include <QPoint>
 #include <QString>
@@ -32,12 +32,21 @@ struct MenuEntry
     bool IsSeparator() const { return command == 0 && text.isEmpty() && submenu.empty(); }
 };
 
+// Where a menu stands across its position: its left edge there, or its middle (a menu centred on
+// the pointer). Either way its top is at the position, unless the screen ends below.
+enum class MenuAlign
+{
+    Left,
+    Centre,
+};
+
 class PopupMenuPort
 {
 public:
     virtual ~PopupMenuPort() = default;
     // The command id of the entry picked, 0 when the menu was dismissed.
-    virtual int Run(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* parent) = 0;
+    virtual int Run(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* parent,
+                    MenuAlign align) = 0;
 
     static PopupMenuPort& Current();
     // nullptr goes back to the QMenu one. The caller keeps port alive while installed.
@@ -45,4 +54,5 @@ public:
 };
 
 // Runs a menu through the current port.
-int RunPopupMenu(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* parent);
+int RunPopupMenu(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* parent,
+                 MenuAlign align = MenuAlign::Left);

@@ -14,6 +14,7 @@
 #include "SourceSaveDlg.h"
 #include "UserMessages.h"
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -236,6 +237,12 @@ TEST_F(PresetLoadSaveDlgTest, TheSlotMenuLoadsFromEitherDialogAndDoesNothingWhil
     ExpectRecalled(view, 4);
     EXPECT_EQ(save->MenuPreset(), 4);
     ASSERT_EQ(menus.shown.size(), 2u);
+    // Both dialogs' menus open centred on the pointer across, their tops at it.
+    for (const ScriptedMenus::Shown& menu : menus.shown)
+    {
+        EXPECT_EQ(menu.align, MenuAlign::Centre);
+        EXPECT_EQ(menu.position, QCursor::pos());
+    }
     const std::vector<MenuEntry>& entries = menus.shown.back().entries;
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].command, 3001);
@@ -693,6 +700,7 @@ TEST_F(PresetLoadSaveDlgTest, ThePresetPopupOpensBesideTheMenuButtonAndRunsItsCo
     EXPECT_EQ(opened, 4);
     ASSERT_EQ(menus.shown.size(), 4u);
     EXPECT_EQ(menus.shown[0].position, menuButton->mapToGlobal(QPoint(50, 24 + 5)));
+    EXPECT_EQ(menus.shown[0].align, MenuAlign::Left) << "its corner at the place beside the button";
     EXPECT_EQ(menus.shown[0].entries[0].text, QStringLiteral("Open"));
     EXPECT_EQ(menus.shown[0].entries[1].text, QStringLiteral("Save"));
     EXPECT_EQ(menus.shown[0].entries[1].command, 32828);

@@ -10,6 +10,7 @@
 #include "SourceChangeDlg.h"
 #include "UserMessages.h"
 
+#include <QCursor>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -106,6 +107,9 @@ TEST_F(SourceChangeDlgTest, EachEntryLoadsStoresOrDeletesItsPreset)
         // The menu of preset k, in Chinese in either language.
         menus.Pick({0});
         QTest::mouseClick(popup->PresetButton(k), Qt::LeftButton);
+        // Centred on the pointer across, its top at it.
+        EXPECT_EQ(menus.shown.back().align, MenuAlign::Centre);
+        EXPECT_EQ(menus.shown.back().position, QCursor::pos());
         const std::vector<MenuEntry>& entries = menus.shown.back().entries;
         ASSERT_EQ(entries.size(), 3u);
         EXPECT_EQ(entries[0].command, 697 + 3 * k);

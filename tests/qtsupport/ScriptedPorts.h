@@ -105,11 +105,13 @@ public:
     {
         std::vector<MenuEntry> entries;
         QPoint position;
+        MenuAlign align = MenuAlign::Left;
     };
 
-    int Run(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* /*parent*/) override
+    int Run(const std::vector<MenuEntry>& entries, const QPoint& globalPos, QWidget* /*parent*/,
+            MenuAlign align) override
     {
-        shown.push_back({entries, globalPos});
+        shown.push_back({entries, globalPos, align});
         if (m_Picks.empty())
             return 0;
         const int command = m_Picks.front();
