@@ -141,7 +141,10 @@ public:
     // The speaker positions of the car, each with its button and its delay field.
     static constexpr int kPositionCount = 18;
 
-    // ---- Controls of the view that the dialogs reach (null when the view has none) -------------
+    // ---- Controls of the view that the dialogs reach ---------------------------------------------
+    // The main view's template holds every one of these: its lookup ends the program, naming the
+    // id, when the id names no control or one of another class (ControlAs), so it never gives
+    // null. A view that lacks one (a test's) gives null for it, and the dialogs then leave it be.
     virtual CFStatic* Graph() = 0;                 // kGraph
     virtual CBitButton* AllBypassButton() = 0;     // kAllBypass
     virtual CXPButton* EqModeButton() = 0;         // kEqMode
