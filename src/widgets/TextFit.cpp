@@ -88,9 +88,10 @@ FittedText TextFit::FitGlyphs(const QString& text, const QFont& font, const QRec
     FittedText fitted{text, text, size.font, room, line};
     if (!Fits(text, fitted.font, room, line))
         fitted.shown = QFontMetrics(fitted.font).elidedText(text, elide, room.width(), line);
-    // On a whole pixel, so that the rasteriser moves no glyph out of the room.
+    // On a whole pixel, so that the rasteriser moves no glyph out of the room; a spare pixel goes
+    // above the letters, whose capitals would otherwise stand on the room's top edge.
     const GlyphReach reach = Reach(fitted.shown, fitted.font);
-    fitted.baseline = room.top() + (room.height() - reach.Height()) / 2 + reach.above;
+    fitted.baseline = room.top() + (room.height() - reach.Height() + 1) / 2 + reach.above;
     return fitted;
 }
 
