@@ -54,14 +54,14 @@ public:
     // cut at elide with an ellipsis. One line unless flags has Qt::TextWordWrap.
     static FittedText Fit(const QString& text, const QFont& font, const QRect& room, int flags,
                           Qt::TextElideMode elide = Qt::ElideRight);
+    // The same for a control of the given size, whose room may reach past its edges.
+    static FittedText FitWithin(const QSize& control, const QString& text, const QFont& font,
+                                const QRect& room, int flags, Qt::TextElideMode elide = Qt::ElideRight);
     // One line whose glyphs must all show inside room, from the tops of its letters to the tails
     // below its baseline (a row that the next row paints over): the size also keeps the glyphs
     // within the room's height, and the line stands on a baseline that puts them in its middle.
     static FittedText FitGlyphs(const QString& text, const QFont& font, const QRect& room, int flags,
                                 Qt::TextElideMode elide = Qt::ElideRight);
-    // The same for a control of the given size, whose room may reach past its edges.
-    static FittedText FitWithin(const QSize& control, const QString& text, const QFont& font,
-                                const QRect& room, int flags, Qt::TextElideMode elide = Qt::ElideRight);
     // Whether text drawn in font with flags lies within room: the width of its one line, or the
     // width and height of its wrapped lines.
     static bool Fits(const QString& text, const QFont& font, const QRect& room, int flags);
