@@ -21,8 +21,10 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -601,28 +603,62 @@ TEST(MixDelayLifecycle, ClosingTheOwnerWhileBothWindowsAreOpenFreesThem)
     QCoreApplication::processEvents();
 }
 
-// ---- Gallery ------------------------------------------------------------------------------------
+// ---- The window's picture -----------------------------------------------------------------------
 
-TEST_F(DelayDlgTest, GalleryInBothLanguages)
+// Behind its controls the window shows the background picture of its language, and the other
+// language's picture once the language has changed; every control stands on the picture.
+TEST_F(DelayDlgTest, BehindItsControlsTheWindowShowsThePictureOfItsLanguage)
 {
-    for (const int language : {0, 1})
+    SetSpeakerCodes({4, 10, 14, 17, 19, 24});
+    for (int i = 0; i < 6; ++i)
+        Out(i).SetDelay(96 * i);
+    Open();
+    ASSERT_TRUE(ShowActive(dlg.get()));
+    dlg->OnLinkButton(CDelayDlg::kLinkButtonId + 0);
+    dlg->OnLinkButton(CDelayDlg::kLinkButtonId + 6);
+    dlg->OnSpeakerButton(3103);
+    // Where the window paints itself: inside the picture and outside every visible control.
+    std::vector<bool> underControl(static_cast<std::size_t>(dlg->width() * dlg->height()), false);
+    for (const QWidget* child : dlg->findChildren<QWidget*>())
     {
-        g_Language = language;
-        SetSpeakerCodes({4, 10, 14, 17, 19, 24});
-        for (int i = 0; i < 6; ++i)
-            Out(i).SetDelay(96 * i);
-        Open();
-        ASSERT_TRUE(ShowActive(dlg.get()));
-        dlg->OnLinkButton(CDelayDlg::kLinkButtonId + 0);
-        dlg->OnLinkButton(CDelayDlg::kLinkButtonId + 6);
-        dlg->OnSpeakerButton(3103);
-        SaveToGallery(*dlg, language ? QStringLiteral("delay_zh") : QStringLiteral("delay_en"));
-        // Every control stands on the picture: the fields on their wells, inside the window.
-        for (int i = 0; i < 6; ++i)
-            for (int u = 0; u < 3; ++u)
-                EXPECT_TRUE(dlg->rect().contains(Field(i, u)->geometry())) << i << " " << u;
-        dlg.reset();
+        if (!child->isVisible())
+            continue;
+        const QRect place(child->mapTo(dlg.get(), QPoint(0, 0)), child->size());
+        EXPECT_TRUE(dlg->rect().contains(place)) << ControlId(child) << " lies outside the window";
+        const QRect inside = place.intersected(dlg->rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                underControl[static_cast<std::size_t>(y * dlg->width() + x)] = true;
     }
+    const QImage english = ArtLibrary::Image(CDelayDlg::kEnglishBackground);
+    const QImage chinese = ArtLibrary::Image(CDelayDlg::kChineseBackground);
+    int apart = 0; // pixels where the two pictures differ and the window shows its own ground
+    for (const int language : {0, 1, 0})
+    {
+        SCOPED_TRACE(language ? "Chinese" : "English");
+        g_Language = language;
+        dlg->update();
+        const QImage shot = dlg->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage& picture = language ? chinese : english;
+        int compared = 0;
+        int wrong = 0;
+        for (int y = 0; y < std::min(shot.height(), picture.height()); ++y)
+        {
+            for (int x = 0; x < std::min(shot.width(), picture.width()); ++x)
+            {
+                const QRgb want = picture.pixel(x, y);
+                if (qAlpha(want) != 255 || underControl[static_cast<std::size_t>(y * dlg->width() + x)])
+                    continue;
+                ++compared;
+                wrong += (shot.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF) ? 1 : 0;
+                apart += english.pixel(x, y) != chinese.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(compared, shot.width() * shot.height() / 4);
+        EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_GT(apart, 0) << "the two languages' pictures differ where the window shows them";
+    g_Language = 0;
 }
 
 } // namespace

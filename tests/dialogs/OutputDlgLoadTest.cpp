@@ -329,24 +329,37 @@ TEST_F(PresetFile, EveryChannelShowsEveryValueOfTheFile)
 
 // Values the device or a file may hold beyond a field's range stay in the model as they are; the
 // fields show them held in range, without the spin's "Data err" box.
-TEST_F(PresetFile, ValuesBeyondAFieldsRangeShowHeldInIt)
+// Values beyond a field's range reach the model only from the device (a file holding them is
+// refused whole, and changes nothing): the fields show them held in their ranges, and a click
+// writes nothing back.
+TEST_F(PresetFile, ValuesBeyondAFieldsRangeAreRefusedInAFileAndShowHeldInTheFieldsFromTheDevice)
 {
+    const auto putBeyond = [](std::uint8_t* record)
+    {
+        const Bytes band = BandBytes(25000, 900, 400);
+        std::copy(band.begin(), band.end(), record + 8 * kBand);
+        PutWord(record + 288, 0x2020); // the default spaces of the limiter slot
+        record[290] = 200;
+        record[291] = 0x20;
+        PutWord(record + 250, 200);
+    };
     PresetImage image = g_CurrentPreset;
-    auto* record = reinterpret_cast<std::uint8_t*>(&image.outputs[0]);
-    const Bytes band = BandBytes(25000, 900, 400);
-    std::copy(band.begin(), band.end(), record + 8 * kBand);
-    PutWord(record + 288, 0x2020); // the default spaces of the limiter slot
-    record[290] = 200;
-    record[291] = 0x20;
-    PutWord(record + 250, 200);
+    putBeyond(reinterpret_cast<std::uint8_t*>(&image.outputs[0]));
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("qad-output-range-" + std::to_string(::getpid()) + ".dsps");
     WritePresetFile(path, image);
     ScriptedFileDialogs files;
     files.Answer({QString::fromStdString(path.string())});
-    ASSERT_EQ(view.DoLoadPresetFile(), 1);
+    const int frequencyBefore = Band(0, kBand).GetFrequency();
+    EXPECT_EQ(view.DoLoadPresetFile(), 0);
     std::filesystem::remove(path);
+    EXPECT_EQ(boxes.Texts(), std::vector<QString>{QStringLiteral("error for file!")});
+    EXPECT_EQ(Band(0, kBand).GetFrequency(), frequencyBefore);
 
+    SimPresetImage live = view.amp.Image(0);
+    putBeyond(live.data() + simimage::OutputOffset(0));
+    view.amp.SetImage(0, live);
+    ASSERT_TRUE(view.ConnectAndRead());
     g_CurrentChannel = 0;
     panel->LoadChannel();
     EXPECT_EQ(Text(panel->FreqEdit(kBand)), "20000");
@@ -364,42 +377,85 @@ TEST_F(PresetFile, ValuesBeyondAFieldsRangeShowHeldInIt)
     EXPECT_EQ(Band(0, kBand).GetFrequency(), 25000);
 }
 
-// ---- The panel's pictures -------------------------------------------------------------------------
+// ---- What the panel draws ------------------------------------------------------------------------
 
-TEST_F(OutputDlgFixture, GalleryShowsThePanelInBothLanguages)
+// The band being edited shows as the panel draws it, in both languages, in the main view's frame
+// and at the panel's whole size: its number in red and every other number in grey, its gain field
+// in the highlighted look, and the one bypassed band's button unlike the buttons of the bands on
+// either side of it, which look alike.
+TEST_F(OutputDlgFixture, TheBandBeingEditedAndTheBypassedBandShowAsTheyAre)
 {
-    // A channel with a shaped equaliser: a few bands raised and cut, one bypassed.
-    const int codes[COutputDlg::kBands] = {200, 230, 260, 250, 220, 200, 180, 150, 170, 200, 200,
-                                           240, 280, 300, 260, 200, 190, 160, 200, 210, 230, 250,
-                                           200, 200, 170, 150, 200, 220, 240, 260, 200};
+    constexpr int kEdited = 13;
+    constexpr int kBypassed = 11;
     for (int i = 0; i < COutputDlg::kBands; ++i)
-        Band(0, i).SetGainStep(codes[i]);
-    Band(0, 12).SetBypass(1);
-    Out(0).GetHPFilter()->SetFrequency(80, 0);
-    Out(0).GetLPFilter()->SetFrequency(16000, 0);
+        Band(0, i).SetGainStep(i == kBypassed ? 200 : 230 + 10 * (i % 3));
+    Band(0, kBypassed).SetBypass(1);
     g_CurrentChannel = 0;
     panel->LoadChannel();
     panel->Show(COutputDlg::kShow);
-    panel->HighlightBandLabel(13, 1);
-    panel->SetActiveEdit(13, 2, 1);
+    panel->HighlightBandLabel(kEdited, 1);
+    panel->SetActiveEdit(kEdited, 2, 1);
+    const auto red = [](const QColor& p) { return p.red() >= 160 && p.green() <= 90 && p.blue() <= 90; };
+    const auto grey = [](const QColor& p)
+    { return p.red() >= 120 && std::abs(p.red() - p.green()) <= 12 && std::abs(p.red() - p.blue()) <= 12; };
+    // What a control shows of itself within a picture of the panel drawn at `origin`.
+    const auto part = [&](const QImage& picture, const QWidget* control, QPoint origin)
+    { return picture.copy(QRect(control->mapTo(panel.get(), QPoint(0, 0)) + origin, control->size())); };
+    const auto count = [](const QImage& image, const std::function<bool(const QColor&)>& is)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += is(image.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
     for (int language : {0, 1})
     {
+        SCOPED_TRACE(language ? "Chinese" : "English");
         g_Language = language;
         panel->SetLanguage();
         QApplication::processEvents();
-        // What the main view shows: the panel in its tab frame.
-        const QImage inFrame = frame->grab().toImage();
-        EXPECT_EQ(inFrame.size(), frame->size());
-        SaveToGallery(inFrame, InLanguage(QStringLiteral("output_frame")));
-        // The whole panel at its template size, every control in its place.
+        const QImage inFrame = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint panelInFrame = panel->mapTo(frame, QPoint(0, 0));
         const QRect frameInTheView = frame->geometry();
         FrameTheWholePanel();
-        const QImage whole = panel->grab().toImage();
+        const QImage whole = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
         frame->setGeometry(frameInTheView);
         panel->setGeometry(frame->rect());
-        EXPECT_EQ(whole.size(), DialogUnits::Size(1006, 336, COutputDlg::kUnits));
-        SaveToGallery(whole, InLanguage(QStringLiteral("output")));
+        for (const auto& [picture, origin] :
+             {std::pair{inFrame, panelInFrame}, std::pair{whole, QPoint(0, 0)}})
+        {
+            for (int band : {kEdited - 1, kEdited, kEdited + 1})
+            {
+                SCOPED_TRACE(band + 1);
+                const QImage number = part(picture, panel->BandLabel(band), origin);
+                if (band == kEdited)
+                {
+                    EXPECT_GT(count(number, red), 3);
+                    EXPECT_EQ(count(number, grey), 0);
+                }
+                else
+                {
+                    EXPECT_EQ(count(number, red), 0);
+                    EXPECT_GT(count(number, grey), 3);
+                }
+            }
+            // A field's ground, where no digit is: a pixel just inside its left end.
+            const auto ground = [&](int band)
+            {
+                const QImage field = part(picture, panel->GainEdit(band), origin);
+                return field.pixelColor(2, field.height() / 2);
+            };
+            EXPECT_NE(ground(kEdited), ground(kEdited - 1));
+            EXPECT_EQ(ground(kEdited - 1), ground(kEdited + 1));
+            const QImage before = part(picture, panel->BypassButton(kBypassed - 1), origin);
+            const QImage bypassed = part(picture, panel->BypassButton(kBypassed), origin);
+            const QImage after = part(picture, panel->BypassButton(kBypassed + 1), origin);
+            EXPECT_EQ(before, after);
+            EXPECT_NE(bypassed, before);
+        }
     }
+    g_Language = 0;
     EXPECT_TRUE(ArtLibrary::MissingIds().empty());
 }
 

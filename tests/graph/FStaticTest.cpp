@@ -2,7 +2,6 @@
 
 #include "ArtLibrary.h"
 #include "DataDefine.h"
-#include "GalleryFolder.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "MessageRecorder.h"
@@ -17,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -626,7 +626,6 @@ TEST_F(FStaticTest, EachDragStepLeavesWhatAFreshGraphShows)
 
 } // namespace
 
-// The graph with a sample channel in both languages, written for a person to look at.
 // "All Bypass" is lettered over the plot while every band of the channel is bypassed: light grey
 // letters in a glow that reaches a few pixels beyond them and no further.
 TEST_F(FStaticTest, AllBypassIsLetteredInAGlowWhileEveryBandIsBypassed)
@@ -667,7 +666,10 @@ TEST_F(FStaticTest, AllBypassIsLetteredInAGlowWhileEveryBandIsBypassed)
             << away;
 }
 
-TEST_F(FStaticTest, GalleryShowsASampleChannelInBothLanguages)
+// A shaped channel (bands raised and cut, both crossovers on) is drawn in its colour through its
+// curve's points: in the column of every point that no marker covers, the line's ink lies on the
+// point's row and nowhere else in the column (the markers and their numbers are not its colour).
+TEST_F(FStaticTest, AShapedChannelsCurveRunsThroughItsPointsInItsColour)
 {
     graph->SelectOutputChannel(kChannel);
     CKTV_OutData& ch = *model->GetOutData(kChannel);
@@ -679,16 +681,50 @@ TEST_F(FStaticTest, GalleryShowsASampleChannelInBothLanguages)
     ch.GetHPFilter()->SetFrequency(80, 0);
     ch.GetLPFilter()->SetSlope(3, 0);
     ch.GetLPFilter()->SetFrequency(12000, 0);
-    ch.RebuildCurve();
-    for (int language : {0, 1})
+    graph->Redraw(-1);
+    const QImage shot = Shot();
+    const CurveColor c = ch.GetArgbColor();
+    const QColor colour(c.r, c.g, c.b);
+    // The line's ink: near the channel's colour, as the anti-aliased 2-pixel pen leaves it.
+    const auto ink = [&](int x, int y)
     {
-        g_Language = language;
-        graph->Redraw(-1);
-        const QImage image = Shot();
-        ASSERT_EQ(image.size(), QSize(kWidth, kHeight) * image.devicePixelRatio());
-        SaveToGallery(image, language ? QStringLiteral("graph_zh") : QStringLiteral("graph_en"));
-        // The raised band lifts the curve above the 0 dB row near 1 kHz.
-        EXPECT_NE(image.pixelColor(Centre(Band(kBand5).GetPointHandle())), kBackground);
+        const QColor p = shot.pixelColor(x, y);
+        return std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
+                   std::abs(p.blue() - colour.blue()) <=
+               120;
+    };
+    const QRect plot = ToQRect(graph->GetPlotRect());
+    int checked = 0;
+    int rising = 0;
+    const auto& curve = ch.GetSmoothCurve();
+    for (std::size_t k = 1; k + 1 < curve.size(); ++k)
+    {
+        const int x = static_cast<int>(std::lround(curve[k].x));
+        const int y = static_cast<int>(std::lround(curve[k].y));
+        // Where a steep stretch runs, the line crosses the column on its way to the next points.
+        const int top =
+            static_cast<int>(std::floor(std::min({curve[k - 1].y, curve[k].y, curve[k + 1].y}))) - 3;
+        const int bottom =
+            static_cast<int>(std::ceil(std::max({curve[k - 1].y, curve[k].y, curve[k + 1].y}))) + 3;
+        bool nearMarker = false;
+        for (int i = 0; i < ch.GetBandCount(); ++i)
+        {
+            const QRect disc = ToQRect(ch.GetBand(i)->GetPointHandle()).adjusted(-6, -6, 6, 6);
+            nearMarker = nearMarker || disc.contains(x, y);
+        }
+        if (nearMarker || x <= plot.left() + 2 || x >= plot.right() - 2 || y <= plot.top() + 2 ||
+            y >= plot.bottom() - 2)
+            continue;
+        ++checked;
+        SCOPED_TRACE(testing::Message() << "column " << x << ", row " << y);
+        EXPECT_TRUE(ink(x, y) || ink(x, y - 1) || ink(x, y + 1)) << "no line on the point's row";
+        for (int row = plot.top(); row <= plot.bottom(); ++row)
+        {
+            if ((row < top || row > bottom) && ink(x, row))
+                ADD_FAILURE() << "the line's colour at row " << row;
+        }
+        rising += y < 160 ? 1 : 0;
     }
-    g_Language = 0;
+    EXPECT_GT(checked, 40);
+    EXPECT_GE(rising, 3) << "the raised bands lift the curve above the 0 dB row";
 }
