@@ -289,7 +289,15 @@ void CFStatic::Redraw(int index)
 {
     m_Highlight = index;
     RebuildShownCurves();
-    update(ToQRect(m_PlotRect));
+    update(ViewArea());
+}
+
+// The plot and the margin around it that its markers reach: a marker may stand 8 pixels beyond
+// the plot's left or right edge and its disc reaches 3 pixels beyond the marker.
+QRect CFStatic::ViewArea() const
+{
+    constexpr int kReach = 8 + kMarkerRing;
+    return ToQRect(m_PlotRect).adjusted(-kReach, -kReach, kReach, kReach);
 }
 
 // Only the drawn channels' sums are rebuilt; the filters keep their own responses up to date.
@@ -622,10 +630,10 @@ void CFStatic::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     DrawAxes(painter);
-    // The view is drawn over the plot rectangle and nowhere else: markers at the ends of the axis
-    // show the half that lies inside it, and a crossover's area stops at its bottom edge. Redraw
-    // repaints that rectangle only, so anything drawn beyond it would stay behind there.
-    painter.setClipRect(ToQRect(m_PlotRect), Qt::IntersectClip);
+    // The view is drawn within the area that Redraw repaints and nowhere else, so nothing a view
+    // draws can stay behind after the next one: the plot with its curves and areas, and around it
+    // the markers that stand past its ends.
+    painter.setClipRect(ViewArea(), Qt::IntersectClip);
     if (m_View == kViewOutput && m_SelectedChannel != nullptr)
         DrawOutputView(painter);
     else
@@ -751,6 +759,9 @@ void CFStatic::DrawBypassMark(QPainter& painter) const
 void CFStatic::DrawOutputView(QPainter& painter) const
 {
     const QRect plot = ToQRect(m_PlotRect);
+    // The plot's own layers stay inside it: a crossover's area falls far below its bottom edge.
+    painter.save();
+    painter.setClipRect(plot, Qt::IntersectClip);
     painter.fillRect(plot, kBackground);
     // The copy rectangle is larger than the picture; only the picture's own pixels are drawn.
     painter.drawImage(QPoint(220, 60), ArtLibrary::Image(kWatermarkId), QRect(0, 0, 567, 135));
@@ -764,6 +775,8 @@ void CFStatic::DrawOutputView(QPainter& painter) const
     DrawCurve(painter, *m_SelectedChannel, ChannelColour(*m_SelectedChannel));
     if (m_SelectedChannel->IsEqBypassed())
         DrawBypassMark(painter);
+    painter.restore();
+    // Markers at the ends of the axis show whole, past the plot's edges.
     DrawMarkers(painter);
     const CFilter* current = m_CurrentFilter;
     if (current != nullptr && current->GetType() == kPeaking && !current->IsGeq())

@@ -76,6 +76,7 @@ protected:
 
 private:
     void ComputeLayout();
+    QRect ViewArea() const;
     bool IsDragging() const;
     void ApplyHeldMove();
     // Tracking steps.
