@@ -1,5 +1,9 @@
 #include "MsgBox.h"
 
+#include "DataDefine.h"
+
+#include <QApplication>
+
 void CMsgBox::CreateWnd(QWidget* parent)
 {
     if (m_Created != 0)
@@ -22,4 +26,10 @@ void CMsgBox::Show(QString text)
 void CMsgBox::Withdraw()
 {
     m_Box.reset();
+}
+
+void ShowModelMessageBox(const std::string& text)
+{
+    ShowMessageBox(QString::fromStdString(text), MessageBoxPort::Ok, MessageBoxPort::Warning,
+                   QApplication::activeWindow(), QString::fromLatin1(g_ProductTitle));
 }

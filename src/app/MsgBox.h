@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 class CMsgBox : public QWidget
 {
@@ -37,3 +38,8 @@ private:
     int m_Created = 0;
     std::unique_ptr<StandingBox> m_Box;
 };
+
+// The model's user messages (a name too long for its field, a value outside a field's range): a
+// box with a warning and OK over the window the user works in, through the message-box port like
+// every other box of the program. The program's message sink.
+void ShowModelMessageBox(const std::string& text);

@@ -3,6 +3,7 @@
 #include "KVR6App.h"
 #include "KVR6View.h"
 #include "MessageSink.h"
+#include "MsgBox.h"
 #include "ProgramIcon.h"
 #include "ProgramOptions.h"
 #include "ProgramVersion.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QMessageBox>
 
 #include <cstddef>
 #include <cstdio>
@@ -47,10 +47,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
     QApplication::setWindowIcon(ProgramIcon::Icon(256));
 
-    SetMessageSink(
-        [](const std::string& text) {
-            QMessageBox::warning(nullptr, QString::fromLatin1(g_ProductTitle), QString::fromStdString(text));
-        });
+    SetMessageSink(ShowModelMessageBox);
     // QAD_REPORT_FIRST_PAINT=1 prints one line once the main view is on the screen (start-up
     // measurements).
     if (const char* report = std::getenv("QAD_REPORT_FIRST_PAINT"); report && *report)
