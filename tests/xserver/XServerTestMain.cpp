@@ -1,0 +1,28 @@
+// The application of the tests that look at what reaches a real X server: it runs on Qt's xcb
+// platform whatever the environment asks for, so that the windows are mapped, exposed and painted
+// by the X server that DISPLAY names (xvfb-run starts one), as the user's are.
+
+#include "QtTestApplication.h"
+
+#include <QByteArray>
+
+#include <cstdlib>
+
+namespace
+{
+class XServerApplication : public QtTestApplication
+{
+public:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        // Without a server no test runs, and the program says why instead of Qt aborting.
+        if (display == nullptr || *display == '\0')
+            GTEST_FAIL() << "these tests look at a real X server: run them under xvfb-run -a";
+        qputenv("QT_QPA_PLATFORM", QByteArray("xcb"));
+        QtTestApplication::SetUp();
+    }
+};
+} // namespace
+
+static testing::Environment* const kApp = testing::AddGlobalTestEnvironment(new XServerApplication);
