@@ -437,7 +437,7 @@ struct WideValueCase
     int wide;   // the value whose text meets the field's width
     int narrow; // one whose text fits in the field's own font
     QSize size;
-    QFont font;
+    int fontHeight; // the field's font, ProgramFont::Arial of this cell height
 };
 
 void PrintTo(const WideValueCase& c, std::ostream* out)
@@ -454,11 +454,11 @@ protected:
 // The fields of the output editor's bands, the delay window and the limiter with the widest texts
 // of their ranges.
 const WideValueCase kWideValues[] = {
-    {"BandQ28", NUMMODE_Q, 0, 295, 0.0, 0.0, 0, 295, {28, 12}, ProgramFont::Arial(10)},
-    {"BandQ16", NUMMODE_Q, 0, 295, 0.0, 0.0, 4, 295, {28, 12}, ProgramFont::Arial(10)},
-    {"FrequencyHz", NUMMODE_FREQUENCY_HZ, 20, 20000, 0.0, 0.0, 20000, 20, {36, 12}, ProgramFont::Arial(10)},
-    {"DelayMs", NUMMODE_DELAY_MS, 0, 960, 0.0, 0.0, 960, 0, {38, 14}, ProgramFont::Arial(14)},
-    {"ThresholdDbu", NUMMODE_LEVEL_DBU, 0, 360, 0.1, 30.0, 0, 360, {46, 14}, ProgramFont::Arial(14)},
+    {"BandQ28", NUMMODE_Q, 0, 295, 0.0, 0.0, 0, 295, {28, 12}, 10},
+    {"BandQ16", NUMMODE_Q, 0, 295, 0.0, 0.0, 4, 295, {28, 12}, 10},
+    {"FrequencyHz", NUMMODE_FREQUENCY_HZ, 20, 20000, 0.0, 0.0, 20000, 20, {36, 12}, 10},
+    {"DelayMs", NUMMODE_DELAY_MS, 0, 960, 0.0, 0.0, 960, 0, {38, 14}, 14},
+    {"ThresholdDbu", NUMMODE_LEVEL_DBU, 0, 360, 0.1, 30.0, 0, 360, {46, 14}, 14},
 };
 
 TEST_P(NumEditWideTextTest, AWideValueShowsWholeInASmallerSizeOfTheFieldsFontAndTheFontComesBack)
@@ -466,8 +466,11 @@ TEST_P(NumEditWideTextTest, AWideValueShowsWholeInASmallerSizeOfTheFieldsFontAnd
     const WideValueCase& c = GetParam();
     edit->resize(c.size);
     Field(c.mode, c.minimum, c.maximum, c.narrow, c.step, c.offset);
-    edit->setFont(c.font);
-    const int own = QFontInfo(c.font).pixelSize();
+    // Made here, not with the table: a font made before the program's font families exist (the
+    // order of static initialisation) has no family at all.
+    const QFont font = ProgramFont::Arial(c.fontHeight);
+    edit->setFont(font);
+    const int own = QFontInfo(font).pixelSize();
     const QString narrowText = edit->text();
     ASSERT_EQ(Drawn().PixelSize(), own) << narrowText.toStdString() << " fits in the field's own font";
 
@@ -481,7 +484,7 @@ TEST_P(NumEditWideTextTest, AWideValueShowsWholeInASmallerSizeOfTheFieldsFontAnd
                                     << wide.items.front().ink.right();
     EXPECT_LT(wide.PixelSize(), own);
     EXPECT_GE(wide.PixelSize(), FontFit::kMinimumPixelSize);
-    EXPECT_EQ(wide.items.front().font.families(), c.font.families());
+    EXPECT_EQ(wide.items.front().font.families(), font.families());
 
     // Focused, its whole text selected for overtyping, the field still shows all of it.
     other->setFocus();
