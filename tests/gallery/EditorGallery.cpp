@@ -14,6 +14,7 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "ModelState.h"
+#include "ShapedChannel.h"
 
 #include <QTest>
 
@@ -38,14 +39,7 @@ TEST(EditorGallery, TheGraphWithAShapedChannel)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     graph->SelectOutputChannel(1);
     CKTV_OutData& ch = *model->GetOutData(1);
-    ch.GetBand(4)->SetGainStep(300);
-    ch.GetBand(12)->SetGainStep(140);
-    ch.GetBand(12)->SetBandwidthStep(60);
-    ch.GetBand(22)->SetGainStep(250);
-    ch.GetHPFilter()->SetSlope(3, 0);
-    ch.GetHPFilter()->SetFrequency(80, 0);
-    ch.GetLPFilter()->SetSlope(3, 0);
-    ch.GetLPFilter()->SetFrequency(12000, 0);
+    ShapeChannel(ch);
     for (int language : {0, 1})
     {
         g_Language = language;

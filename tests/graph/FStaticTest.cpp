@@ -6,6 +6,7 @@
 #include "KTV_OutData.h"
 #include "MessageRecorder.h"
 #include "ModelState.h"
+#include "ShapedChannel.h"
 #include "UserMessages.h"
 #include "WindowPixels.h"
 
@@ -673,14 +674,7 @@ TEST_F(FStaticTest, AShapedChannelsCurveRunsThroughItsPointsInItsColour)
 {
     graph->SelectOutputChannel(kChannel);
     CKTV_OutData& ch = *model->GetOutData(kChannel);
-    ch.GetBand(4)->SetGainStep(300);
-    ch.GetBand(12)->SetGainStep(140);
-    ch.GetBand(12)->SetBandwidthStep(60);
-    ch.GetBand(22)->SetGainStep(250);
-    ch.GetHPFilter()->SetSlope(3, 0);
-    ch.GetHPFilter()->SetFrequency(80, 0);
-    ch.GetLPFilter()->SetSlope(3, 0);
-    ch.GetLPFilter()->SetFrequency(12000, 0);
+    ShapeChannel(ch);
     graph->Redraw(-1);
     const QImage shot = Shot();
     const CurveColor c = ch.GetArgbColor();

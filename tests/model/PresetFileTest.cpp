@@ -43,11 +43,19 @@ constexpr std::size_t kListenAt = 46920;
 constexpr std::size_t kListenSize = 50;
 // Within a preset image.
 constexpr std::size_t kEffectAt = 32;
+constexpr std::size_t kEffectCrossoverAt = kEffectAt + 120;
 constexpr std::size_t kEffectParamsAt = kEffectAt + 128;
 constexpr std::size_t kEffectNameAt = kEffectAt + 144;
-constexpr std::size_t kMicVolumeAt = 184 + 78;
+constexpr std::size_t kMicAt = 184;
 constexpr std::size_t kMusicAt = 296;
-constexpr std::size_t kMusicVolumeAt = kMusicAt + 78;
+// Within an input record.
+constexpr std::size_t kInputPolarityAt = 73;
+constexpr std::size_t kInputOnAt = 75;
+constexpr std::size_t kInputDelayAt = 76;
+constexpr std::size_t kInputVolumeAt = 78;
+constexpr std::size_t kInputCrossoverAt = 80;
+constexpr std::size_t kMicVolumeAt = kMicAt + kInputVolumeAt;
+constexpr std::size_t kMusicVolumeAt = kMusicAt + kInputVolumeAt;
 constexpr std::size_t kMusicOnAt = 371;
 constexpr std::size_t kOutputsAt = 408;
 constexpr std::size_t kOutputSize = 304;
@@ -57,6 +65,7 @@ constexpr std::size_t kMuteAt = 248;
 constexpr std::size_t kPhaseAt = 249;
 constexpr std::size_t kGainAt = 250;
 constexpr std::size_t kDelayAt = 252;
+constexpr std::size_t kEqModeAt = 254;
 constexpr std::size_t kHpAt = 256;
 constexpr std::size_t kHpFamilyAt = 258;
 constexpr std::size_t kHpSlopeAt = 259;
@@ -64,6 +73,11 @@ constexpr std::size_t kLpAt = 260;
 constexpr std::size_t kLpFamilyAt = 262;
 constexpr std::size_t kLpSlopeAt = 263;
 constexpr std::size_t kMixAt = 264;
+constexpr std::size_t kDistanceModeAt = 280;
+constexpr std::size_t kDistanceAt = 282;
+constexpr std::size_t kThresholdAt = 288;
+constexpr std::size_t kAttackAt = 290;
+constexpr std::size_t kReleaseAt = 291;
 constexpr std::size_t kNameAt = 296;
 // Within a band record.
 constexpr std::size_t kBandGainAt = 2;
@@ -104,15 +118,25 @@ void PrintTo(Kind kind, std::ostream* os)
     *os << KindName(kind);
 }
 
-// Offset of a field of output channel c in a file of the given kind.
-std::size_t OutputAt(Kind kind, int c, std::size_t field)
-{
-    return CurrentAt(kind) + kOutputsAt + kOutputSize * static_cast<std::size_t>(c) + field;
-}
-
 std::size_t BandAt(int band, std::size_t field)
 {
     return kBandSize * static_cast<std::size_t>(band) + field;
+}
+
+// Offset of a field of output channel c (of its band) in a preset image.
+std::size_t Output(int c, std::size_t field)
+{
+    return kOutputsAt + kOutputSize * static_cast<std::size_t>(c) + field;
+}
+std::size_t OutputBand(int c, int band, std::size_t field)
+{
+    return Output(c, BandAt(band, field));
+}
+
+// Offset of a field of output channel c in a file of the given kind.
+std::size_t OutputAt(Kind kind, int c, std::size_t field)
+{
+    return CurrentAt(kind) + Output(c, field);
 }
 
 unsigned WordAt(const Bytes& bytes, std::size_t at)
@@ -1012,27 +1036,6 @@ void PrintTo(const OutOfRangeCase& c, std::ostream* os)
 {
     *os << c.name;
 }
-
-constexpr std::size_t Output(int c, std::size_t field)
-{
-    return kOutputsAt + kOutputSize * static_cast<std::size_t>(c) + field;
-}
-constexpr std::size_t OutputBand(int c, int band, std::size_t field)
-{
-    return Output(c, kBandSize * static_cast<std::size_t>(band) + field);
-}
-constexpr std::size_t kMicAt = 184;
-constexpr std::size_t kInputPolarityAt = 73;
-constexpr std::size_t kInputOnAt = 75;
-constexpr std::size_t kInputDelayAt = 76;
-constexpr std::size_t kInputCrossoverAt = 80;
-constexpr std::size_t kEffectCrossoverAt = kEffectAt + 120;
-constexpr std::size_t kDistanceModeAt = 280;
-constexpr std::size_t kDistanceAt = 282;
-constexpr std::size_t kThresholdAt = 288;
-constexpr std::size_t kAttackAt = 290;
-constexpr std::size_t kReleaseAt = 291;
-constexpr std::size_t kEqModeAt = 254;
 
 // One value a step past its range in every kind of record and field that has one.
 const OutOfRangeCase kOutOfRange[] = {
