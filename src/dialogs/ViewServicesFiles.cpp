@@ -7,6 +7,7 @@
 #include "FileDialogPort.h"
 #include "KVR6Doc.h"
 #include "MessageBoxPort.h"
+#include "OutOfRangeQuestion.h"
 #include "PresetSlots.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace
 {
@@ -50,6 +53,31 @@ std::optional<QString> ChooseFile(CViewServices* view, bool open, const QString&
         return std::nullopt;
     return chosen->front();
 }
+// Loads a file of either kind: a file with values outside their ranges asks its user first, and
+// loads as it is only after Yes (No, the default, Esc and closing the box change nothing). Shows
+// `error` for a file that is no preset file of the kind. True when the file was loaded.
+using Loader = PresetLoad (CKVR6Doc::*)(std::span<const std::uint8_t>, OutOfRangeValues);
+
+bool LoadAsked(CKVR6Doc& doc, const std::optional<std::vector<std::uint8_t>>& file, Loader load,
+               const QString& error, QWidget* over)
+{
+    PresetLoad done = file ? (doc.*load)(*file, OutOfRangeValues::Refuse) : PresetLoad{};
+    if (done.outcome == PresetLoad::OutOfRange)
+    {
+        MessageBoxPort::Request question;
+        question.text = OutOfRangeQuestion(done.findings, g_MsgLanguage != 0);
+        question.buttons = MessageBoxPort::YesNo;
+        question.icon = MessageBoxPort::Question;
+        question.parent = over;
+        question.defaultButton = MessageBoxPort::IdNo;
+        if (MessageBoxPort::Current().Show(question) != MessageBoxPort::IdYes)
+            return false;
+        done = (doc.*load)(*file, OutOfRangeValues::Load);
+    }
+    if (done.outcome == PresetLoad::NotAPresetFile)
+        ShowMessageBox(error, MessageBoxPort::Ok, MessageBoxPort::NoIcon, over);
+    return static_cast<bool>(done);
+}
 } // namespace
 
 QString CViewServices::DataFolder()
@@ -63,12 +91,9 @@ QString CViewServices::DataFolder()
 
 int CViewServices::LoadPresetFile(const QString& path, QWidget* parent)
 {
-    if (!GetDocument()->SerializePreset(ToPath(path), FileMode::Load))
-    {
-        ShowMessageBox(Message("文件错误!", "error for file!"), MessageBoxPort::Ok, MessageBoxPort::NoIcon,
-                       parent != nullptr ? parent : this);
+    if (!LoadAsked(*GetDocument(), CKVR6Doc::ReadPresetFile(ToPath(path)), &CKVR6Doc::LoadPresetBytes,
+                   Message("文件错误!", "error for file!"), parent != nullptr ? parent : this))
         return 0;
-    }
     DownloadPreset(0, 0);
     ShowPresetName(FileTitle(path));
     RefreshAll();
@@ -77,12 +102,10 @@ int CViewServices::LoadPresetFile(const QString& path, QWidget* parent)
 
 int CViewServices::LoadAllPresetsFile(const QString& path, QWidget* parent)
 {
-    if (!GetDocument()->SerializeAllPresets(ToPath(path), FileMode::Load))
-    {
-        ShowMessageBox(Message("读所有音乐文件错误!", "Read all MusicFile Error"), MessageBoxPort::Ok,
-                       MessageBoxPort::NoIcon, parent != nullptr ? parent : this);
+    if (!LoadAsked(*GetDocument(), CKVR6Doc::ReadAllPresetsFile(ToPath(path)), &CKVR6Doc::LoadAllPresetsBytes,
+                   Message("读所有音乐文件错误!", "Read all MusicFile Error"),
+                   parent != nullptr ? parent : this))
         return 0;
-    }
     // A file may carry any current-position byte; the view uses it only as one of the four
     // positions, so it is limited before anything reads it.
     g_ListenPositions[kListenCurrentByte] =

@@ -1,7 +1,6 @@
 #include "KVR6Doc.h"
 
 #include "FileAccess.h"
-#include "PresetCheck.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,10 +35,13 @@ void AppendPreset(Bytes& out, PresetImage& image)
 
 // The first layoutBytes bytes of a regular file that holds at least that many; the rest of the
 // file is not read. A folder, a pipe or a device under the name is no preset file.
-bool ReadLayout(const std::filesystem::path& path, std::size_t layoutBytes, Bytes& out)
+std::optional<Bytes> ReadLayout(const std::filesystem::path& path, std::size_t layoutBytes)
 {
     RegularFile file;
-    return file.Open(path) && file.Size() >= layoutBytes && file.ReadHead(layoutBytes, out);
+    Bytes out;
+    if (!file.Open(path) || file.Size() < layoutBytes || !file.ReadHead(layoutBytes, out))
+        return std::nullopt;
+    return out;
 }
 
 // A file is ours when it starts with the tag, exactly, and holds at least the whole layout;
@@ -52,16 +54,39 @@ bool IsValid(std::span<const std::uint8_t> file, std::size_t layoutBytes)
     AppendTag(tag);
     return std::equal(tag.begin(), tag.end(), file.begin());
 }
+
+// The outcome of a file that holds the tag and the layout, judged as `findings` say.
+PresetLoad Judged(const RangeFindings& findings, OutOfRangeValues outOfRange)
+{
+    const bool refused = !findings.AllInRange() && outOfRange == OutOfRangeValues::Refuse;
+    return {refused ? PresetLoad::OutOfRange : PresetLoad::Loaded, findings};
+}
 } // namespace
+
+std::optional<Bytes> CKVR6Doc::ReadPresetFile(const std::filesystem::path& path)
+{
+    return ReadLayout(path, kPresetFileBytes);
+}
+
+std::optional<Bytes> CKVR6Doc::ReadAllPresetsFile(const std::filesystem::path& path)
+{
+    return ReadLayout(path, kAllPresetsFileBytes);
+}
 
 bool CKVR6Doc::SerializePreset(const std::filesystem::path& path, FileMode mode)
 {
-    return mode == FileMode::Store ? StorePreset(path) : LoadPreset(path);
+    if (mode == FileMode::Store)
+        return StorePreset(path);
+    const std::optional<Bytes> file = ReadPresetFile(path);
+    return file && LoadPresetBytes(*file);
 }
 
 bool CKVR6Doc::SerializeAllPresets(const std::filesystem::path& path, FileMode mode)
 {
-    return mode == FileMode::Store ? StoreAllPresets(path) : LoadAllPresets(path);
+    if (mode == FileMode::Store)
+        return StoreAllPresets(path);
+    const std::optional<Bytes> file = ReadAllPresetsFile(path);
+    return file && LoadAllPresetsBytes(*file);
 }
 
 Bytes CKVR6Doc::PresetFileBytes()
@@ -91,24 +116,27 @@ Bytes CKVR6Doc::AllPresetsFileBytes()
     return file;
 }
 
-bool CKVR6Doc::LoadPresetBytes(std::span<const std::uint8_t> file)
+PresetLoad CKVR6Doc::LoadPresetBytes(std::span<const std::uint8_t> file, OutOfRangeValues outOfRange)
 {
     if (!IsValid(file, kPresetFileBytes))
-        return false;
+        return {};
     PresetImage preset;
     std::memcpy(&preset, file.data() + kFileTagBytes, sizeof preset);
-    if (!IsPresetInRange(preset))
-        return false;
+    RangeFindings findings;
+    JudgeSentPreset(preset, 0, findings);
+    const PresetLoad load = Judged(findings, outOfRange);
+    if (!load)
+        return load;
     std::lock_guard lock(g_SendLock);
     g_CurrentPreset = preset;
     m_Data.LoadPresetImage(g_CurrentPreset, -1);
-    return true;
+    return load;
 }
 
-bool CKVR6Doc::LoadAllPresetsBytes(std::span<const std::uint8_t> file)
+PresetLoad CKVR6Doc::LoadAllPresetsBytes(std::span<const std::uint8_t> file, OutOfRangeValues outOfRange)
 {
     if (!IsValid(file, kAllPresetsFileBytes))
-        return false;
+        return {};
     // The file in its records, judged whole before any of them is copied into the image.
     struct AllPresets
     {
@@ -120,17 +148,22 @@ bool CKVR6Doc::LoadAllPresetsBytes(std::span<const std::uint8_t> file)
     static_assert(sizeof(AllPresets) == kAllPresetsFileBytes - kFileTagBytes);
     const auto all = std::make_unique<AllPresets>();
     std::memcpy(all.get(), file.data() + kFileTagBytes, sizeof(AllPresets));
-    if (!IsSystemBlockInRange(all->system) ||
-        !std::all_of(std::begin(all->banks), std::end(all->banks), IsBankInRange) ||
-        !IsPresetInRange(all->current) || !AreListenPositionsInRange(all->positions))
-        return false;
+    // In the file's order: the system block, the banks the load downloads, the current preset.
+    RangeFindings findings;
+    JudgeSystemBlock(all->system, findings);
+    for (int bank = 1; bank <= kDevicePresets; ++bank)
+        JudgeSentPreset(all->banks[bank - 1], bank, findings);
+    JudgeSentPreset(all->current, 0, findings);
+    const PresetLoad load = Judged(findings, outOfRange);
+    if (!load)
+        return load;
     std::lock_guard lock(g_SendLock);
     std::memcpy(g_SystemBlock, all->system, sizeof g_SystemBlock);
     std::copy(std::begin(all->banks), std::end(all->banks), std::begin(g_PresetBanks));
     g_CurrentPreset = all->current;
     std::memcpy(g_ListenPositions, all->positions, sizeof g_ListenPositions);
     m_Data.LoadPresetImage(g_CurrentPreset, -1);
-    return true;
+    return load;
 }
 
 bool CKVR6Doc::StorePreset(const std::filesystem::path& path)
@@ -138,19 +171,7 @@ bool CKVR6Doc::StorePreset(const std::filesystem::path& path)
     return WriteFileAtomically(path, PresetFileBytes());
 }
 
-bool CKVR6Doc::LoadPreset(const std::filesystem::path& path)
-{
-    Bytes file;
-    return ReadLayout(path, kPresetFileBytes, file) && LoadPresetBytes(file);
-}
-
 bool CKVR6Doc::StoreAllPresets(const std::filesystem::path& path)
 {
     return WriteFileAtomically(path, AllPresetsFileBytes());
-}
-
-bool CKVR6Doc::LoadAllPresets(const std::filesystem::path& path)
-{
-    Bytes file;
-    return ReadLayout(path, kAllPresetsFileBytes, file) && LoadAllPresetsBytes(file);
 }

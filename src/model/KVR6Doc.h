@@ -7,9 +7,10 @@
 //   .dspa  tag, g_SystemBlock, banks 1..20, g_CurrentPreset, g_ListenPositions 46,970 bytes
 //
 // The tag is written as a short string: one length byte (15), then "QAD-320-PRO-1.0".
-// A load checks the tag, the length of the whole layout and every value that has a range
-// (PresetCheck.h) before it changes anything; bytes after the layout are ignored (and not read
-// from a file). Only a regular file is read. A save
+// A load checks the tag and the length of the whole layout, then judges the values it would send
+// to the amplifier (PresetCheck.h), before it changes anything; bytes after the layout are ignored
+// (and not read from a file). Only a regular file is read. A file with values outside their
+// ranges loads only when its caller passes the user's yes. A save
 // writes a temporary file beside the target and renames it over the target only when every byte
 // is on the disk (WriteFileAtomically). Both return false on failure and leave image, model and
 // old file as they were; the caller shows its message.
@@ -18,9 +19,11 @@
 // and call them.
 
 #include "KTV_Data.h"
+#include "PresetCheck.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,6 +41,27 @@ enum class FileMode
     Store,
 };
 
+// Whether a load may take values outside their ranges: only after its user said yes.
+enum class OutOfRangeValues
+{
+    Refuse,
+    Load,
+};
+
+// What a load did. Refused files changed nothing.
+struct PresetLoad
+{
+    enum Outcome
+    {
+        Loaded,
+        NotAPresetFile, // no regular file, another tag, or shorter than the layout
+        OutOfRange,     // refused for the values in `findings`, which a yes would load
+    };
+    Outcome outcome = NotAPresetFile;
+    RangeFindings findings;
+    explicit operator bool() const { return outcome == Loaded; }
+};
+
 class CKVR6Doc
 {
 public:
@@ -45,22 +69,28 @@ public:
 
     CKTV_Data& GetData() { return m_Data; }
 
+    // A load here refuses values outside their ranges.
     bool SerializePreset(const std::filesystem::path& path, FileMode mode);
     bool SerializeAllPresets(const std::filesystem::path& path, FileMode mode);
 
+    // The first bytes of a regular file, as many as the layout of its kind; nothing when the file
+    // cannot be read or is shorter.
+    static std::optional<std::vector<std::uint8_t>> ReadPresetFile(const std::filesystem::path& path);
+    static std::optional<std::vector<std::uint8_t>> ReadAllPresetsFile(const std::filesystem::path& path);
+
     // A file's bytes, from its first: loaded into the image and the model when they hold the tag,
-    // the whole layout and values in their ranges.
-    bool LoadPresetBytes(std::span<const std::uint8_t> file);
-    bool LoadAllPresetsBytes(std::span<const std::uint8_t> file);
+    // the whole layout and either the judged values in their ranges or the user's yes.
+    PresetLoad LoadPresetBytes(std::span<const std::uint8_t> file,
+                               OutOfRangeValues outOfRange = OutOfRangeValues::Refuse);
+    PresetLoad LoadAllPresetsBytes(std::span<const std::uint8_t> file,
+                                   OutOfRangeValues outOfRange = OutOfRangeValues::Refuse);
     // The bytes a save writes (the model's outputs are packed into the image first).
     std::vector<std::uint8_t> PresetFileBytes();
     std::vector<std::uint8_t> AllPresetsFileBytes();
 
 private:
     bool StorePreset(const std::filesystem::path& path);
-    bool LoadPreset(const std::filesystem::path& path);
     bool StoreAllPresets(const std::filesystem::path& path);
-    bool LoadAllPresets(const std::filesystem::path& path);
 
     CKTV_Data m_Data;
 };

@@ -8,39 +8,50 @@
 
 namespace
 {
-// The byte a fresh record's limiter slot is filled with.
-constexpr std::uint8_t kSpace = 0x20;
-constexpr std::uint16_t kSpaceWord = kSpace | (kSpace << 8);
-
-bool Within(int value, int lowest, int highest)
+// Records each judged value of one record that lies outside its range.
+class RecordJudge
 {
-    return value >= lowest && value <= highest;
-}
+public:
+    RecordJudge(RangeFindings& findings, int preset, int channel)
+        : m_Findings(findings), m_Preset(preset), m_Channel(channel)
+    {
+    }
 
-bool IsFlag(std::uint8_t value)
-{
-    return value <= 1;
-}
+    void Judge(PresetValue what, int value, int lowest, int highest, int index = 0)
+    {
+        if (value >= lowest && value <= highest)
+            return;
+        if (m_Findings.count++ == 0)
+            m_Findings.first = {what, m_Preset, m_Channel, index, value};
+    }
 
-bool IsFrequency(const Word& hz)
-{
-    return Within(ReadWord(hz), kLowestFrequencyHz, kHighestFrequencyHz);
-}
+    void Flag(PresetValue what, std::uint8_t value) { Judge(what, value, 0, 1); }
 
-bool IsDelay(const Word& steps)
-{
-    return ReadWord(steps) <= kLongestDelaySteps;
-}
+    template <std::size_t N> void Bands(const BandRecord (&bands)[N])
+    {
+        for (int i = 0; i < static_cast<int>(N); ++i)
+        {
+            const BandRecord& band = bands[i];
+            Judge(PresetValue::BandFrequency, ReadWord(band.frequency), kLowestFrequencyHz,
+                  kHighestFrequencyHz, i);
+            Judge(PresetValue::BandGain, ReadWord(band.gainCode), kBandGainWordOffset,
+                  kBandGainWordOffset + kBandGainCodeMax, i);
+            Judge(PresetValue::BandQStep, ReadWord(band.bandwidthStep), 0, kLastQStep, i);
+            Judge(PresetValue::BandSlope, band.slope, 0, kSlopeOff, i);
+            Judge(PresetValue::BandType, band.type, 0, kLowPass, i);
+        }
+    }
+
+private:
+    RangeFindings& m_Findings;
+    int m_Preset;
+    int m_Channel;
+};
 
 template <typename Record> bool AllZero(const Record& record)
 {
     const std::uint8_t* bytes = RecordBytes(record);
     return std::all_of(bytes, bytes + sizeof record, [](std::uint8_t b) { return b == 0; });
-}
-
-template <typename Record> bool NeverFilled(const Record& record)
-{
-    return AllZero(record);
 }
 
 // Every file write turns the music input on, in the banks too, filled or not.
@@ -51,100 +62,46 @@ bool NeverFilled(const InputRecord& input)
     return AllZero(withoutOn);
 }
 
-bool IsBandInRange(const BandRecord& band)
+void JudgeMusicInput(const InputRecord& in, int preset, RangeFindings& findings)
 {
-    return IsFrequency(band.frequency) &&
-           Within(ReadWord(band.gainCode), kBandGainWordOffset, kBandGainWordOffset + kBandGainCodeMax) &&
-           ReadWord(band.bandwidthStep) <= kLastQStep && band.slope <= kSlopeOff && band.type <= kLowPass;
+    if (NeverFilled(in))
+        return;
+    RecordJudge judge(findings, preset, kMusicInputChannel);
+    judge.Bands(in.bands);
+    judge.Flag(PresetValue::Polarity, in.polarity);
+    judge.Judge(PresetValue::Delay, ReadWord(in.delay), 0, kLongestDelaySteps);
 }
 
-template <std::size_t N> bool AreBandsInRange(const BandRecord (&bands)[N])
+void JudgeOutput(const OutputRecord& out, int preset, int channel, RangeFindings& findings)
 {
-    return std::all_of(std::begin(bands), std::end(bands), IsBandInRange);
-}
-
-// frequencyMayBeUnset: the input and effect filters, which no window edits, hold 0 Hz in the
-// fresh records and in what the device sends of them.
-bool IsCrossoverInRange(const CrossoverRecord& x, bool frequencyMayBeUnset)
-{
-    const auto frequency = [frequencyMayBeUnset](const Word& hz)
-    { return IsFrequency(hz) || (frequencyMayBeUnset && ReadWord(hz) == 0); };
-    const auto filter = [](std::uint8_t family, std::uint8_t slope)
-    { return family <= kButterworth && slope <= kSlopeOff; };
-    return frequency(x.hpFrequency) && frequency(x.lpFrequency) && filter(x.hpFamily, x.hpSlope) &&
-           filter(x.lpFamily, x.lpSlope);
-}
-
-bool IsLimiterInRange(const OutputRecord& out)
-{
-    const std::uint16_t threshold = ReadWord(out.limiterThreshold);
-    return (threshold <= kLimiterThresholdMax || threshold == kSpaceWord) &&
-           (out.limiterAttack <= kLimiterAttackMax || out.limiterAttack == kSpace) &&
-           (out.limiterRelease < kLimiterReleaseCodes || out.limiterRelease == kSpace);
-}
-
-bool IsOutputInRange(const OutputRecord& out)
-{
-    return AreBandsInRange(out.bands) && IsFlag(out.mute) && IsFlag(out.phase) &&
-           ReadWord(out.gain) <= kChannelGainMax && IsDelay(out.delay) && IsFlag(out.eqMode) &&
-           IsCrossoverInRange(out.crossover, false) &&
-           std::all_of(std::begin(out.mix), std::end(out.mix),
-                       [](std::uint8_t level) { return level <= kMixLevelMax; }) &&
-           ReadWord(out.distanceMode) <= 1 && IsDelay(out.distance) && IsLimiterInRange(out);
-}
-
-bool IsInputInRange(const InputRecord& in)
-{
-    return AreBandsInRange(in.bands) && IsFlag(in.polarity) && IsFlag(in.inputOn) && IsDelay(in.delay) &&
-           IsCrossoverInRange(in.crossover, true);
-}
-
-bool IsEffectInRange(const EffectRecord& effect)
-{
-    return AreBandsInRange(effect.bands) && IsCrossoverInRange(effect.crossover, true);
-}
-
-template <typename Record, typename Check> bool Passes(const Record& record, Check check, bool mayBeUnfilled)
-{
-    return check(record) || (mayBeUnfilled && NeverFilled(record));
-}
-
-bool IsImageInRange(const PresetImage& image, bool isBank)
-{
-    if (!Passes(image.effect, IsEffectInRange, isBank) || !Passes(image.mic, IsInputInRange, isBank) ||
-        !Passes(image.music, IsInputInRange, isBank))
-        return false;
-    return std::all_of(std::begin(image.outputs), std::end(image.outputs),
-                       [isBank](const OutputRecord& out) { return Passes(out, IsOutputInRange, isBank); });
+    if (AllZero(out))
+        return;
+    RecordJudge judge(findings, preset, channel);
+    judge.Bands(out.bands);
+    judge.Flag(PresetValue::Mute, out.mute);
+    judge.Flag(PresetValue::Polarity, out.phase);
+    judge.Judge(PresetValue::Gain, ReadWord(out.gain), 0, kChannelGainMax);
+    judge.Judge(PresetValue::Delay, ReadWord(out.delay), 0, kLongestDelaySteps);
+    judge.Flag(PresetValue::EqMode, out.eqMode);
+    const CrossoverRecord& x = out.crossover;
+    judge.Judge(PresetValue::HighPassFamily, x.hpFamily, 0, kButterworth);
+    judge.Judge(PresetValue::HighPassSlope, x.hpSlope, 0, kSlopeOff);
+    judge.Judge(PresetValue::LowPassFamily, x.lpFamily, 0, kButterworth);
+    judge.Judge(PresetValue::LowPassSlope, x.lpSlope, 0, kSlopeOff);
+    for (int k = 0; k < static_cast<int>(std::size(out.mix)); ++k)
+        judge.Judge(PresetValue::MixLevel, out.mix[k], 0, kMixLevelMax, k);
 }
 } // namespace
 
-bool IsPresetInRange(const PresetImage& preset)
+void JudgeSentPreset(const PresetImage& image, int preset, RangeFindings& findings)
 {
-    return IsImageInRange(preset, false);
+    JudgeMusicInput(image.music, preset, findings);
+    for (int c = 0; c < kOutputChannels; ++c)
+        JudgeOutput(image.outputs[c], preset, c, findings);
 }
 
-bool IsBankInRange(const PresetImage& bank)
+void JudgeSystemBlock(const std::uint8_t (&block)[kSystemBlockBytes], RangeFindings& findings)
 {
-    return IsImageInRange(bank, true);
-}
-
-bool IsSystemBlockInRange(const std::uint8_t (&block)[kSystemBlockBytes])
-{
-    const std::uint8_t* codes = block + kSysSpeakerCodes;
-    return block[kSysInputSource] <= kLastInputSourceCode &&
-           ReadWord(block + kSysMasterVolume) <= kMasterVolumeMax && IsFlag(block[kSysDeviceState]) &&
-           std::all_of(codes, codes + kSpeakerPositions,
-                       [](std::uint8_t code) { return code < kSpeakerCodeCount; });
-}
-
-bool AreListenPositionsInRange(const std::uint8_t (&positions)[kListenPositionBytes])
-{
-    // The current position is not judged: whatever a file holds there is used as one of the four.
-    for (int i = 0; i < kListenPositions * kOutputChannels; ++i)
-    {
-        if (ReadWord(positions + 2 * i) > kLongestDelaySteps)
-            return false;
-    }
-    return true;
+    RecordJudge(findings, 0, 0)
+        .Judge(PresetValue::MasterVolume, ReadWord(block + kSysMasterVolume), 0, kMasterVolumeMax);
 }

@@ -1,29 +1,74 @@
 #pragma once
 
-// Whether the records of a preset file hold values the windows and the amplifier work with: every
-// value that has a range (ParameterRanges.h and the codes of Filter.h) lies inside it. A file that
-// fails is refused whole before anything is copied, so a damaged file never reaches the image, the
-// windows or the device. Bytes without a range (names, spare bytes, the values no window edits and
-// the device keeps for itself) are not judged.
+// Which values of a preset file lie outside their ranges, found before a load changes anything.
+// A load with such values asks its user first; the loaders take the file only with the yes.
 //
-// What the program itself writes always passes: the defaults, what a device read brings, any edit
-// at either end of every range, and the two kinds of value the records hold without a window
-// making them:
-//   - a limiter slot as a fresh record has it (seven spaces, kept as loaded): its threshold, attack
-//     and release each either lie in their steps or are the space byte(s);
-//   - a bank record nothing ever filled (all its bytes 0): the device's presets bring only the
-//     music input and the outputs, and the banks above the device's six stay as the start left them.
-//     The input and effect crossovers, which no window edits, hold 0 Hz until something fills them.
+// Judged is only what a load sends to the amplifier's sound, in the records it sends: the music
+// input and the six outputs of the current preset and of the banks an all-presets load downloads
+// (the device's six), and the master volume. In those records: every band's frequency, gain word,
+// bandwidth step, slope and type; each output's mute, polarity, gain, delay, equaliser mode,
+// crossover families and slopes and mix levels; the music input's polarity and delay.
+//
+// Everything else is taken as the loaders have always taken it:
+//   - the crossover words, which the load limits for the outputs;
+//   - the distance pair and the limiter slot (a fresh record holds spaces there, kept as loaded);
+//   - speaker and source codes and the current listening position, bounded where they are used;
+//   - the listening-position delays, which are signed;
+//   - the effect and microphone records, which a load never sends;
+//   - a record never filled (all 0): the device sends only the music input and the outputs of its
+//     presets, and the banks above its six stay as the start left them;
+//   - names and every byte without a range.
+// So every file the program writes, from whatever the amplifier sent or the windows made, loads
+// again without a question unless it holds one of the judged values outside its range.
 
 #include "DataDefine.h"
 
 #include <cstdint>
 
-// The live preset: every record filled.
-bool IsPresetInRange(const PresetImage& preset);
-// A bank: a record whose bytes are all 0 was never filled and passes as it is.
-bool IsBankInRange(const PresetImage& bank);
-// The 32 system bytes: input source, master volume, device state, the twelve speaker codes.
-bool IsSystemBlockInRange(const std::uint8_t (&block)[kSystemBlockBytes]);
-// The four listening positions' delays (the current position byte is used clamped to 0..3).
-bool AreListenPositionsInRange(const std::uint8_t (&positions)[kListenPositionBytes]);
+enum class PresetValue : std::uint8_t
+{
+    BandFrequency,
+    BandGain,
+    BandQStep,
+    BandSlope,
+    BandType,
+    Mute,
+    Polarity,
+    Gain,
+    Delay,
+    EqMode,
+    HighPassFamily,
+    HighPassSlope,
+    LowPassFamily,
+    LowPassSlope,
+    MixLevel,
+    MasterVolume,
+};
+
+// The channel of a value of the music input.
+inline constexpr int kMusicInputChannel = -1;
+
+struct OutOfRangeValue
+{
+    PresetValue what = PresetValue::BandFrequency;
+    int preset = 0;  // 0 the current preset, 1..20 a bank; 0 for the master volume
+    int channel = 0; // 0..5 an output, kMusicInputChannel the music input
+    int index = 0;   // the band (0..30) or the mix input (0..11); 0 for the others
+    int value = 0;   // as the file holds it
+    bool operator==(const OutOfRangeValue&) const = default;
+};
+
+// How many judged values lie outside their ranges, and the first of them in the file's order.
+struct RangeFindings
+{
+    int count = 0;
+    OutOfRangeValue first;
+    bool AllInRange() const { return count == 0; }
+    bool operator==(const RangeFindings&) const = default;
+};
+
+// Adds what lies outside in a preset that a load sends: `preset` 0 for the current one, else the
+// bank's number.
+void JudgeSentPreset(const PresetImage& image, int preset, RangeFindings& findings);
+// Adds the master volume of the 32 system bytes when it lies outside.
+void JudgeSystemBlock(const std::uint8_t (&block)[kSystemBlockBytes], RangeFindings& findings);

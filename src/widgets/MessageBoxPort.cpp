@@ -19,6 +19,8 @@ public:
         setWindowTitle(request.caption.isEmpty() ? QApplication::applicationName() : request.caption);
         setIcon(IconOf(request.icon));
         setStandardButtons(ButtonsOf(request.buttons));
+        if (request.defaultButton != 0)
+            setDefaultButton(ButtonOf(request.defaultButton));
     }
 
     // What the box's answer means to the caller.
@@ -73,6 +75,22 @@ private:
             break;
         }
         return QMessageBox::NoIcon;
+    }
+
+    static QMessageBox::StandardButton ButtonOf(int result)
+    {
+        switch (result)
+        {
+        case MessageBoxPort::IdYes:
+            return QMessageBox::Yes;
+        case MessageBoxPort::IdNo:
+            return QMessageBox::No;
+        case MessageBoxPort::IdCancel:
+            return QMessageBox::Cancel;
+        default:
+            break;
+        }
+        return QMessageBox::Ok;
     }
 
     static QMessageBox::StandardButtons ButtonsOf(MessageBoxPort::Buttons buttons)

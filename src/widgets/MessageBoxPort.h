@@ -58,6 +58,8 @@ public:
         Buttons buttons = Ok;
         Icon icon = NoIcon;
         QWidget* parent = nullptr;
+        // The button Enter presses (IdYes, IdNo, ...); 0 leaves the choice to the box.
+        int defaultButton = 0;
     };
 
     virtual ~MessageBoxPort() = default;

@@ -27,13 +27,13 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <random>
 
 namespace
 {
@@ -266,30 +266,18 @@ TEST_F(MainViewDialogsTest, AOnePresetFileSavedByTheViewLoadsBackAndADamagedOneC
     EXPECT_EQ(ShownName(), QStringLiteral("evening"));
     EXPECT_TRUE(boxes.shown.empty());
 
-    // Damaged files: cut short, with another version tag, with values no window makes behind the
-    // right tag (CH2's gain word 57701 and its high-pass at 51870 Hz), with random bytes after it.
+    // Files that are no preset file: cut short, or with another version tag.
     std::ifstream in(saved, std::ios::binary);
     const std::vector<char> good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_EQ(good.size(), kPresetFileBytes);
     std::vector<char> shortened(good.begin(), good.end() - 150);
     std::vector<char> retagged = good;
     retagged[1] = 'X';
-    std::vector<char> impossible = good;
-    const std::size_t ch2 = kFileTagBytes + offsetof(PresetImage, outputs) + sizeof(OutputRecord);
-    WriteWord(reinterpret_cast<std::uint8_t*>(&impossible[ch2 + offsetof(OutputRecord, gain)]), 57701);
-    WriteWord(reinterpret_cast<std::uint8_t*>(&impossible[ch2 + offsetof(OutputRecord, crossover)]), 51870);
-    std::vector<char> random = good;
-    std::mt19937 bytes(2248);
-    for (std::size_t i = kFileTagBytes; i < random.size(); ++i)
-        random[i] = static_cast<char>(bytes());
     const struct
     {
         const char* name;
         const std::vector<char>* bytes;
-    } damaged[] = {{"short.dsps", &shortened},
-                   {"tag.dsps", &retagged},
-                   {"impossible.dsps", &impossible},
-                   {"random.dsps", &random}};
+    } damaged[] = {{"short.dsps", &shortened}, {"tag.dsps", &retagged}};
     for (const auto& d : damaged)
     {
         SCOPED_TRACE(d.name);
@@ -312,6 +300,102 @@ TEST_F(MainViewDialogsTest, AOnePresetFileSavedByTheViewLoadsBackAndADamagedOneC
         EXPECT_TRUE(Writes().empty()) << "nothing is sent";
         EXPECT_EQ(ShownName(), QStringLiteral("evening"));
     }
+}
+
+// A file with values outside their ranges, through the real window and its real message box: the
+// question in the user's language with No as the default; No and Esc change nothing and send
+// nothing, Yes loads the file and downloads it.
+TEST_F(MainViewDialogsTest, AFileWithValuesOutsideAsksAndLoadsOnlyAfterYes)
+{
+    OpenLive();
+    for (int c = 0; c < 6; ++c)
+        Out(c).SetDelay(300 + 7 * c);
+    SettleLink();
+    const fs::path saved = Scratch("evening.dsps");
+    files.Answer({QString::fromStdString(saved.string())});
+    ASSERT_EQ(view->DoSavePresetFile(), 1);
+    std::ifstream in(saved, std::ios::binary);
+    std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(file.size(), kPresetFileBytes);
+    // CH2's gain word and CH4's delay beyond what any window sets.
+    const auto at = [](int channel, std::size_t field)
+    { return kFileTagBytes + offsetof(PresetImage, outputs) + channel * sizeof(OutputRecord) + field; };
+    WriteWord(&file[at(1, offsetof(OutputRecord, gain))], 57761);
+    WriteWord(&file[at(3, offsetof(OutputRecord, delay))], 1200);
+    const fs::path outside = Scratch("outside.dsps");
+    std::ofstream(outside, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+    // The program's own box answers here, as a person does.
+    MessageBoxPort::Install(nullptr);
+    struct Answer
+    {
+        const char* name;
+        std::function<void(QMessageBox&)> press;
+        bool loads;
+    };
+    const Answer answers[] = {
+        {"No", [](QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); },
+         false},
+        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+        {"Yes", [](QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton); },
+         true},
+    };
+    const char* const questions[] = {
+        "The file holds 2 values outside their ranges, the first: CH2 gain 57701.0dB. Load it as it is?",
+        "文件中有 2 个数值超出范围，第一个：CH2 增益 57701.0dB。仍然按原样载入吗？",
+    };
+    for (int language : {0, 1})
+    {
+        g_Language = language;
+        view->ApplyLanguage();
+        for (const Answer& answer : answers)
+        {
+            SCOPED_TRACE(std::string(answer.name) + (language ? " zh" : " en"));
+            InitData();
+            document->GetData().LoadPresetImage(g_CurrentPreset, 0);
+            for (int c = 0; c < 6; ++c)
+                Out(c).SetDelay(50 + c);
+            Quiet();
+            const PresetImage live = g_CurrentPreset;
+            QString asked;
+            bool noIsTheDefault = false;
+            WhenModal<QMessageBox>(
+                [&](QMessageBox& box)
+                {
+                    asked = box.text();
+                    noIsTheDefault = box.defaultButton() == box.button(QMessageBox::No);
+                    answer.press(box);
+                });
+            MarkFrames();
+            files.Answer({QString::fromStdString(outside.string())});
+            EXPECT_EQ(view->DoLoadPresetFile(), answer.loads ? 1 : 0);
+            EXPECT_EQ(asked.toStdString(), questions[language]);
+            EXPECT_TRUE(noIsTheDefault);
+            if (!answer.loads)
+            {
+                for (int c = 0; c < 6; ++c)
+                    EXPECT_EQ(Out(c).GetDelay(), 50 + c) << c;
+                EXPECT_EQ(std::memcmp(&live, &g_CurrentPreset, sizeof live), 0)
+                    << "the live image is untouched";
+                SettleLink();
+                EXPECT_TRUE(Writes().empty()) << "nothing is sent";
+                continue;
+            }
+            EXPECT_EQ(Out(1).GetGain(), 57761);
+            EXPECT_EQ(Out(3).GetDelay(), 1200);
+            EXPECT_EQ(ShownName(), QStringLiteral("outside"));
+            ASSERT_TRUE(BatchDone());
+            Quiet();
+            const SimPresetImage device = amp.Image(0);
+            for (int c = 0; c < 6; ++c)
+                EXPECT_EQ(std::memcmp(device.data() + simimage::OutputOffset(c), &file[at(c, 0)], 296), 0)
+                    << "CH" << c + 1 << " holds the file's bytes";
+        }
+    }
+    MessageBoxPort::Install(&boxes);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // After an all-presets file the fields beside the speakers show the channels' own delays, which

@@ -327,12 +327,10 @@ TEST_F(PresetFile, EveryChannelShowsEveryValueOfTheFile)
     }
 }
 
-// Values the device or a file may hold beyond a field's range stay in the model as they are; the
-// fields show them held in range, without the spin's "Data err" box.
-// Values beyond a field's range reach the model only from the device (a file holding them is
-// refused whole, and changes nothing): the fields show them held in their ranges, and a click
-// writes nothing back.
-TEST_F(PresetFile, ValuesBeyondAFieldsRangeAreRefusedInAFileAndShowHeldInTheFieldsFromTheDevice)
+// Values beyond a field's range reach the model from the device, or from a file after its user
+// said yes to loading it as it is: the model keeps them as they are, the fields show them held in
+// their ranges without the spin's "Data err" box, and a click writes nothing back.
+TEST_F(PresetFile, ValuesBeyondAFieldsRangeFromAFileOrTheDeviceShowHeldInTheFields)
 {
     const auto putBeyond = [](std::uint8_t* record)
     {
@@ -343,6 +341,26 @@ TEST_F(PresetFile, ValuesBeyondAFieldsRangeAreRefusedInAFileAndShowHeldInTheFiel
         record[291] = 0x20;
         PutWord(record + 250, 200);
     };
+    const auto showsThemHeld = [&]
+    {
+        g_CurrentChannel = 0;
+        panel->LoadChannel();
+        EXPECT_EQ(Text(panel->FreqEdit(kBand)), "20000");
+        EXPECT_EQ(panel->QSpin(kBand)->GetPos(), 295);
+        EXPECT_EQ(Text(panel->GainEdit(kBand)), "20.0");
+        EXPECT_EQ(Text(panel->ThresholdEdit()), "6.0dBu");
+        EXPECT_EQ(Text(panel->AttackEdit()), "100ms");
+        EXPECT_EQ(panel->ReleaseList()->currentIndex(), -1);
+        EXPECT_EQ(Text(panel->OutputGainEdit()), "0.0dB");
+        // A click into a field that shows a held value writes nothing back.
+        QTest::mouseClick(panel->ThresholdEdit(), Qt::LeftButton);
+        QTest::mouseClick(panel->FreqEdit(kBand), Qt::LeftButton);
+        panel->setFocus();
+        EXPECT_EQ(Out(0).GetLimiterThreshold(), 0x2020);
+        EXPECT_EQ(Band(0, kBand).GetFrequency(), 25000);
+        EXPECT_EQ(Out(0).GetGain(), 200);
+    };
+
     PresetImage image = g_CurrentPreset;
     putBeyond(reinterpret_cast<std::uint8_t*>(&image.outputs[0]));
     const std::filesystem::path path =
@@ -350,31 +368,24 @@ TEST_F(PresetFile, ValuesBeyondAFieldsRangeAreRefusedInAFileAndShowHeldInTheFiel
     WritePresetFile(path, image);
     ScriptedFileDialogs files;
     files.Answer({QString::fromStdString(path.string())});
-    const int frequencyBefore = Band(0, kBand).GetFrequency();
-    EXPECT_EQ(view.DoLoadPresetFile(), 0);
+    boxes.Answer({MessageBoxPort::IdYes});
+    EXPECT_EQ(view.DoLoadPresetFile(), 1);
     std::filesystem::remove(path);
-    EXPECT_EQ(boxes.Texts(), std::vector<QString>{QStringLiteral("error for file!")});
-    EXPECT_EQ(Band(0, kBand).GetFrequency(), frequencyBefore);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].buttons, MessageBoxPort::YesNo);
+    EXPECT_TRUE(
+        boxes.shown[0].text.startsWith(QStringLiteral("The file holds 4 values outside their ranges")))
+        << boxes.shown[0].text.toStdString();
+    showsThemHeld();
 
+    InitData();
+    view.GetModel()->LoadPresetImage(g_CurrentPreset, 0);
     SimPresetImage live = view.amp.Image(0);
     putBeyond(live.data() + simimage::OutputOffset(0));
     view.amp.SetImage(0, live);
     ASSERT_TRUE(view.ConnectAndRead());
-    g_CurrentChannel = 0;
-    panel->LoadChannel();
-    EXPECT_EQ(Text(panel->FreqEdit(kBand)), "20000");
-    EXPECT_EQ(panel->QSpin(kBand)->GetPos(), 295);
-    EXPECT_EQ(Text(panel->GainEdit(kBand)), "20.0");
-    EXPECT_EQ(Text(panel->ThresholdEdit()), "6.0dBu");
-    EXPECT_EQ(Text(panel->AttackEdit()), "100ms");
-    EXPECT_EQ(panel->ReleaseList()->currentIndex(), -1);
-    EXPECT_EQ(Text(panel->OutputGainEdit()), "0.0dB");
-    // A click into a field that shows a held value writes nothing back.
-    QTest::mouseClick(panel->ThresholdEdit(), Qt::LeftButton);
-    QTest::mouseClick(panel->FreqEdit(kBand), Qt::LeftButton);
-    panel->setFocus();
-    EXPECT_EQ(Out(0).GetLimiterThreshold(), 0x2020);
-    EXPECT_EQ(Band(0, kBand).GetFrequency(), 25000);
+    showsThemHeld();
+    EXPECT_EQ(boxes.shown.size(), 1u) << "no box but the question";
 }
 
 // ---- What the panel draws ------------------------------------------------------------------------

@@ -262,7 +262,8 @@ TEST_F(PresetFilesTest, BadFilesShowTheMessageAndChangeNothing)
 {
     PresetTestView view;
     ASSERT_TRUE(view.Connect());
-    // The program's own files of what the amplifier holds: each bad kind below damages one.
+    // The program's own files of what the amplifier holds: each bad kind below damages one, or is no
+    // file of the kind at all.
     const std::vector<std::uint8_t> onePreset = view.GetDocument()->PresetFileBytes();
     const std::vector<std::uint8_t> allPresets = view.GetDocument()->AllPresetsFileBytes();
 
@@ -287,28 +288,6 @@ TEST_F(PresetFilesTest, BadFilesShowTheMessageAndChangeNothing)
          {
              std::vector<std::uint8_t> bad = good;
              bad[0] = 14;
-             WriteBytes(p, bad);
-         }},
-        {"random bytes after the tag",
-         [](const fs::path& p, const std::vector<std::uint8_t>& good)
-         {
-             std::vector<std::uint8_t> bad = good;
-             std::mt19937 random(static_cast<unsigned>(good.size()));
-             for (std::size_t i = Tag().size(); i < bad.size(); ++i)
-                 bad[i] = static_cast<std::uint8_t>(random());
-             WriteBytes(p, bad);
-         }},
-        {"a channel gain no window makes",
-         [](const fs::path& p, const std::vector<std::uint8_t>& good)
-         {
-             // CH2's gain word in the live preset, the last record but the positions of either kind.
-             std::vector<std::uint8_t> bad = good;
-             const std::size_t live =
-                 good.size() == kPresetFileBytes ? Tag().size() : good.size() - 50 - sizeof(PresetImage);
-             const std::size_t gain =
-                 live + offsetof(PresetImage, outputs) + sizeof(OutputRecord) + offsetof(OutputRecord, gain);
-             bad[gain] = 0x65; // 57701: 0xE165
-             bad[gain + 1] = 0xE1;
              WriteBytes(p, bad);
          }},
         {"a folder", [](const fs::path& p, const std::vector<std::uint8_t>&) { fs::create_directory(p); }},
@@ -590,3 +569,327 @@ TEST_F(PresetFilesTest, TheCurrentPresetNameShowsAllFifteenCharacters)
     EXPECT_EQ(view.wholeNames.back(), QStringLiteral("现场音乐"));
 }
 } // namespace
+
+// ---- Values outside their ranges -----------------------------------------------------------------
+
+namespace
+{
+// The records of a file as the amplifier gets them back from its load: the current preset with the
+// output crossover words limited as every load limits them, the banks as they stand.
+PresetImage AsTheLoadLimitsIt(PresetImage image)
+{
+    for (OutputRecord& out : image.outputs)
+    {
+        if (static_cast<std::int16_t>(ReadWord(out.crossover.hpFrequency)) > 20000)
+            WriteWord(out.crossover.hpFrequency, 20000);
+        if (static_cast<std::int16_t>(ReadWord(out.crossover.lpFrequency)) < 20)
+            WriteWord(out.crossover.lpFrequency, 20);
+    }
+    return image;
+}
+
+PresetImage PresetAt(const std::vector<std::uint8_t>& file, std::size_t at)
+{
+    PresetImage image;
+    std::memcpy(&image, file.data() + at, sizeof image);
+    return image;
+}
+
+constexpr std::size_t kBanksAt = 16 + 32;
+
+std::size_t BankAt(int bank)
+{
+    return kBanksAt + static_cast<std::size_t>(bank - 1) * sizeof(PresetImage);
+}
+
+std::size_t CurrentAt(const std::vector<std::uint8_t>& file)
+{
+    return file.size() == kPresetFileBytes ? kFileTagBytes : kAllPresetsFileBytes - 50 - sizeof(PresetImage);
+}
+
+// Once the link is quiet (nothing but status polls arrive), whether the amplifier holds the
+// file's current preset and, for an all-presets file, its six presets. A band the load moved far
+// goes on an octave a frame after the download, so only the end shows what the device keeps.
+bool AmplifierHoldsTheFile(PresetTestView& view, const std::vector<std::uint8_t>& file)
+{
+    const PresetImage live = AsTheLoadLimitsIt(PresetAt(file, CurrentAt(file)));
+    const bool all = file.size() == kAllPresetsFileBytes;
+    const auto quiet = [&view]
+    {
+        constexpr std::size_t kPolls = 6;
+        const std::vector<SimRecordedFrame> frames = view.amp.ReceivedFrames();
+        return frames.size() >= kPolls &&
+               std::none_of(frames.end() - kPolls, frames.end(),
+                            [](const SimRecordedFrame& f) { return f.frame.kind == kKindWrite; });
+    };
+    const bool arrived = view.PumpUntil([&] { return view.popupHides > 0; }) && view.PumpUntil(quiet);
+    if (!arrived || BlockBytes(view.amp.Image(0)) != BlockBytes(live))
+        return false;
+    for (int n = 1; all && n <= 6; ++n)
+    {
+        if (BlockBytes(view.amp.Image(n)) != BlockBytes(PresetAt(file, BankAt(n))))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+// What the amplifier may hold, as the program files its replies, saves them and loads them again.
+// The program's own files of a device read load back: without a question unless the amplifier
+// sent a value that a load sends to its sound and that lies outside its range, and then, after
+// Yes, the amplifier gets back exactly what the file holds. The third file is the all-presets
+// file with its banks in the other order and one of them taken as the current preset.
+TEST_F(PresetFilesTest, FilesSavedFromWhatTheAmplifierSendsLoadBackAsTheyAre)
+{
+    using Edit = std::function<void(SimulatedAmplifier&)>;
+    // Applies `edit` to every output record of the live image and the six presets.
+    const auto everyOutput = [](std::function<void(std::uint8_t*)> edit) -> Edit
+    {
+        return [edit](SimulatedAmplifier& amp)
+        {
+            for (int bank = 0; bank <= 6; ++bank)
+            {
+                SimPresetImage image = amp.Image(bank);
+                for (int c = 0; c < simimage::kOutputChannels; ++c)
+                    edit(image.data() + simimage::OutputOffset(c));
+                amp.SetImage(bank, image);
+            }
+        };
+    };
+    const auto putWord = [](std::uint8_t* at, std::uint16_t value) { WriteWord(at, value); };
+    struct DeviceState
+    {
+        const char* name;
+        Edit make;
+        // What each load asks, in English; empty: no question.
+        QString onePreset, allPresets, reordered;
+    };
+    const QString noQuestion;
+    const DeviceState states[] = {
+        {"as a fresh amplifier holds it", [](SimulatedAmplifier&) {}, noQuestion, noQuestion, noQuestion},
+        {"limiter slots holding a text",
+         everyOutput([](std::uint8_t* out) { std::memcpy(out + 288, "Limit ok", 8); }), noQuestion,
+         noQuestion, noQuestion},
+        {"limiter slots erased", everyOutput([](std::uint8_t* out) { std::memset(out + 288, 0xFF, 8); }),
+         noQuestion, noQuestion, noQuestion},
+        {"a limiter threshold above its steps",
+         everyOutput(
+             [&](std::uint8_t* out)
+             {
+                 putWord(out + 288, 500);
+                 out[290] = 150;
+                 out[291] = 9;
+             }),
+         noQuestion, noQuestion, noQuestion},
+        {"a high-pass word of 25000", everyOutput([&](std::uint8_t* out) { putWord(out + 256, 25000); }),
+         noQuestion, noQuestion, noQuestion},
+        {"distances past their range",
+         everyOutput(
+             [&](std::uint8_t* out)
+             {
+                 putWord(out + 280, 3);
+                 putWord(out + 282, 1000);
+             }),
+         noQuestion, noQuestion, noQuestion},
+        {"speaker and source codes without names",
+         [](SimulatedAmplifier& amp)
+         {
+             SimSystemBlock system = amp.SystemBlock();
+             system[0] = 9;
+             for (std::size_t i = 0; i < simimage::kSpeakerBytes; ++i)
+                 system[simimage::kSpeakerOffset + i] = static_cast<std::uint8_t>(25 + 20 * i);
+             amp.SetSystemBlock(system);
+         },
+         noQuestion, noQuestion, noQuestion},
+        {"an erased preset",
+         [](SimulatedAmplifier& amp)
+         {
+             SimPresetImage erased;
+             erased.fill(0xFF);
+             amp.SetImage(4, erased);
+         },
+         noQuestion,
+         QStringLiteral(
+             "The file holds 1103 values outside their ranges, the first: Source4 Music EQ1 frequency "
+             "65535Hz. Load it as it is?"),
+         QStringLiteral(
+             "The file holds 1103 values outside their ranges, the first: Source3 Music EQ1 frequency "
+             "65535Hz. Load it as it is?")},
+        {"a channel gain no window makes",
+         [](SimulatedAmplifier& amp)
+         {
+             SimPresetImage live = amp.Image(0);
+             WriteWord(live.data() + simimage::OutputOffset(0) + 250, 57761);
+             amp.SetImage(0, live);
+         },
+         QStringLiteral("The file holds 1 value outside its range: CH1 gain 57701.0dB. Load it as it is?"),
+         QStringLiteral("The file holds 1 value outside its range: CH1 gain 57701.0dB. Load it as it is?"),
+         noQuestion},
+        {"a master volume no window makes",
+         [](SimulatedAmplifier& amp)
+         {
+             SimSystemBlock system = amp.SystemBlock();
+             system[2] = 90;
+             amp.SetSystemBlock(system);
+         },
+         noQuestion,
+         QStringLiteral("The file holds 1 value outside its range: master volume 30.0dB. Load it as it is?"),
+         QStringLiteral("The file holds 1 value outside its range: master volume 30.0dB. Load it as it is?")},
+    };
+
+    for (const DeviceState& state : states)
+    {
+        SCOPED_TRACE(state.name);
+        const fs::path cases = folder / std::to_string(&state - states);
+        fs::create_directories(cases);
+        const auto path = [&](const std::string& name)
+        { return QString::fromStdString((cases / name).string()); };
+        PresetTestView view;
+        MakeDevicePresetsDistinct(view.amp);
+        state.make(view.amp);
+        ASSERT_TRUE(view.Connect());
+        ScriptedFileDialogs files;
+        ScriptedMessageBoxes boxes;
+        files.Answer({path("read"), path("all")});
+        ASSERT_EQ(view.DoSavePresetFile(), 1);
+        ASSERT_EQ(view.UploadAllToFile(), 1);
+        ASSERT_TRUE(view.PumpUntil([&] { return fs::exists(cases / "all.sxba"); }));
+        ASSERT_TRUE(view.PumpUntil([&] { return view.popupHides > 0; }));
+        ASSERT_TRUE(boxes.shown.empty());
+
+        std::vector<std::uint8_t> reordered = ReadBytes(cases / "all.sxba");
+        ASSERT_EQ(reordered.size(), kAllPresetsFileBytes);
+        for (int n = 1; n <= 6; ++n)
+        {
+            // As the amplifier sent it, but for the music input, which every file turns on.
+            SimPresetImage sent = view.amp.Image(n);
+            sent[kMusicOnByte] = 1;
+            EXPECT_EQ(BlockBytes(PresetAt(reordered, BankAt(n))), BlockBytes(sent)) << "preset " << n;
+        }
+        const std::vector<std::uint8_t> all = reordered;
+        for (int n = 1; n <= 6; ++n)
+            std::memcpy(reordered.data() + BankAt(n), all.data() + BankAt(7 - n), sizeof(PresetImage));
+        std::memcpy(reordered.data() + CurrentAt(reordered), all.data() + BankAt(2), sizeof(PresetImage));
+        WriteBytes(cases / "reordered.sxba", reordered);
+
+        const struct
+        {
+            const char* file;
+            int (CViewServices::*load)();
+            const QString& asks;
+        } loads[] = {{"read.dsps", &CViewServices::DoLoadPresetFile, state.onePreset},
+                     {"all.sxba", &CViewServices::DoLoadAllPresetsFile, state.allPresets},
+                     {"reordered.sxba", &CViewServices::DoLoadAllPresetsFile, state.reordered}};
+        for (const auto& load : loads)
+        {
+            SCOPED_TRACE(load.file);
+            const std::vector<std::uint8_t> bytes = ReadBytes(cases / load.file);
+            files.Answer({path(load.file)});
+            boxes.shown.clear();
+            boxes.Answer({MessageBoxPort::IdYes});
+            view.popupHides = 0;
+            EXPECT_EQ((view.*load.load)(), 1);
+            if (load.asks.isEmpty())
+            {
+                EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front().toStdString();
+            }
+            else
+            {
+                ASSERT_EQ(boxes.shown.size(), 1u);
+                EXPECT_EQ(boxes.shown[0].text, load.asks);
+            }
+            EXPECT_TRUE(AmplifierHoldsTheFile(view, bytes));
+        }
+    }
+}
+
+// A file with values outside their ranges behind the right tag, damaged or made elsewhere, asks
+// before it loads, in the user's language, with No as the default: No and closing the box change
+// nothing and send nothing; Yes loads it as it is and downloads it as every load does.
+TEST_F(PresetFilesTest, AFileWithValuesOutsideItsRangesLoadsOnlyAfterYes)
+{
+    PresetTestView view;
+    ASSERT_TRUE(view.Connect());
+    const std::vector<std::uint8_t> onePreset = view.GetDocument()->PresetFileBytes();
+    const std::vector<std::uint8_t> allPresets = view.GetDocument()->AllPresetsFileBytes();
+    const auto impossibleGain = [](std::vector<std::uint8_t> file)
+    {
+        // CH2's gain word in the live preset.
+        WriteWord(file.data() + CurrentAt(file) + offsetof(PresetImage, outputs) + sizeof(OutputRecord) +
+                      offsetof(OutputRecord, gain),
+                  57761);
+        return file;
+    };
+    const auto randomBody = [](std::vector<std::uint8_t> file)
+    {
+        std::mt19937 random(static_cast<unsigned>(file.size()));
+        for (std::size_t i = kFileTagBytes; i < file.size(); ++i)
+            file[i] = static_cast<std::uint8_t>(random());
+        return file;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        int (CViewServices::*load)();
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {"gain.dsps", impossibleGain(onePreset), &CViewServices::DoLoadPresetFile,
+         "The file holds 1 value outside its range: CH2 gain 57701.0dB. Load it as it is?",
+         "文件中有 1 个数值超出范围：CH2 增益 57701.0dB。仍然按原样载入吗？"},
+        {"gain.sxba", impossibleGain(allPresets), &CViewServices::DoLoadAllPresetsFile,
+         "The file holds 1 value outside its range: CH2 gain 57701.0dB. Load it as it is?",
+         "文件中有 1 个数值超出范围：CH2 增益 57701.0dB。仍然按原样载入吗？"},
+        {"random.dsps", randomBody(onePreset), &CViewServices::DoLoadPresetFile, nullptr, nullptr},
+        {"random.sxba", randomBody(allPresets), &CViewServices::DoLoadAllPresetsFile, nullptr, nullptr},
+    };
+
+    ScriptedFileDialogs files;
+    ScriptedMessageBoxes boxes;
+    for (const Case& c : cases)
+    {
+        const fs::path path = folder / c.name;
+        WriteBytes(path, c.file);
+        for (int language : {0, 1})
+        {
+            g_MsgLanguage = language;
+            for (int answer : {MessageBoxPort::IdNo, MessageBoxPort::IdCancel, MessageBoxPort::IdYes})
+            {
+                SCOPED_TRACE(std::string(c.name) + (language ? " zh" : " en") + " answer " +
+                             std::to_string(answer));
+                files.Answer({QString::fromStdString(path.string())});
+                boxes.shown.clear();
+                boxes.Answer({answer});
+                const ImageSnapshot before = ImageSnapshot::Take();
+                view.calls.clear();
+                view.popupHides = 0;
+                view.MarkFrames();
+
+                EXPECT_EQ((view.*c.load)(), answer == MessageBoxPort::IdYes ? 1 : 0);
+                ASSERT_EQ(boxes.shown.size(), 1u) << "the question alone";
+                const MessageBoxPort::Request& question = boxes.shown[0];
+                EXPECT_EQ(question.buttons, MessageBoxPort::YesNo);
+                EXPECT_EQ(question.defaultButton, MessageBoxPort::IdNo);
+                if (c.english != nullptr)
+                    EXPECT_EQ(question.text.toStdString(), language ? c.chinese : c.english);
+                else
+                    EXPECT_TRUE(question.text.startsWith(
+                        QString::fromUtf8(language ? "文件中有 " : "The file holds ")))
+                        << question.text.toStdString();
+                if (answer != MessageBoxPort::IdYes)
+                {
+                    EXPECT_TRUE(view.calls.empty());
+                    EXPECT_EQ(ImageSnapshot::Take(), before);
+                    SendMarkerAndWait(view);
+                    EXPECT_EQ(NonPollFrames(view).size(), 1u) << "nothing but the marker was sent";
+                    continue;
+                }
+                EXPECT_TRUE(AmplifierHoldsTheFile(view, c.file));
+                EXPECT_EQ(Bytes(g_CurrentPreset),
+                          Bytes(AsTheLoadLimitsIt(PresetAt(c.file, CurrentAt(c.file)))));
+            }
+        }
+    }
+}

@@ -1,21 +1,26 @@
-// Feeds arbitrary bytes, in memory, to both preset file loaders. Besides the sanitizers'
-// findings, a run stops on any of these:
-//   - a loader accepts a file that lacks the tag or the full layout;
-//   - a refused file changed the image;
-//   - an accepted file left the image different from the file's bytes (a file whose values lie in
-//     their ranges needs no clamping);
-//   - what the writer makes of the loaded image is not the tag and the whole layout, is not
-//     accepted again, or does not save back to the same bytes once loaded.
-// A file with the tag and the layout may still be refused for a value out of its range; the seeds
-// are files the program wrote, so the mutations reach both the refusals and the loads.
+// Feeds arbitrary bytes, in memory, to both preset file loaders, first as a load without the
+// user's yes, then, where that asks, with it. Besides the sanitizers' findings, a run stops on any
+// of these:
+//   - a loader accepts a file that lacks the tag or the full layout, or refuses one that has them
+//     for anything but values outside their ranges;
+//   - a load without the yes that found values outside changed the image, or found none;
+//   - a load with the yes refused a file with the tag and the layout;
+//   - an accepted file left the image different from the file's bytes, but for the output
+//     crossover words of the current preset that every load limits;
+//   - what the writer makes of the loaded image is not the tag and the whole layout, is refused
+//     for anything but values outside, or does not save back to the same bytes once loaded.
+// The seeds are files the program wrote, so the mutations reach the refusals, the questions and
+// the loads.
 //
 // Every filter's response is held for the whole run, so a load sets the model's values without
 // computing 225 curves (they would take nearly all of the time); the response maths has its own
 // target (qad-fuzz-band-response).
 
+#include "ByteOrder.h"
 #include "DataDefine.h"
 #include "KVR6Doc.h"
 #include "MessageSink.h"
+#include "ParameterRanges.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -85,11 +90,19 @@ bool HasTagAndLayout(std::span<const std::uint8_t> file, std::size_t layout)
            std::memcmp(file.data() + 1, g_FileVersionTag, tagLength) == 0;
 }
 
-// The current preset as the loader must leave it: the file's bytes.
+// The current preset as the loader must leave it: the file's bytes, the output crossover words
+// limited as every load limits them.
 PresetImage ExpectedImage(const std::uint8_t* bytes)
 {
     PresetImage image;
     std::memcpy(&image, bytes, sizeof image);
+    for (OutputRecord& out : image.outputs)
+    {
+        if (ReadSignedWord(out.crossover.hpFrequency) > kHighestFrequencyHz)
+            WriteWord(out.crossover.hpFrequency, kHighestFrequencyHz);
+        if (ReadSignedWord(out.crossover.lpFrequency) < kLowestFrequencyHz)
+            WriteWord(out.crossover.lpFrequency, kLowestFrequencyHz);
+    }
     return image;
 }
 
@@ -109,33 +122,55 @@ void Reset()
 
 struct Loader
 {
-    bool (CKVR6Doc::*load)(std::span<const std::uint8_t>);
+    PresetLoad (CKVR6Doc::*load)(std::span<const std::uint8_t>, OutOfRangeValues);
     Bytes (CKVR6Doc::*write)();
     std::size_t layout;
     std::size_t currentAt;
 };
 
+// Loads as the program does: without the yes, then, when the load asks, with it. Fails on an
+// outcome the file's tag and layout do not allow.
+bool LoadAsAsked(std::span<const std::uint8_t> file, const Loader& loader)
+{
+    const bool isOurs = HasTagAndLayout(file, loader.layout);
+    const PresetLoad unasked = (Doc().*loader.load)(file, OutOfRangeValues::Refuse);
+    if ((unasked.outcome == PresetLoad::NotAPresetFile) == isOurs)
+        Fail(isOurs ? "a file with the tag and the full layout was refused as no preset file"
+                    : "a file without the tag or the full layout was not refused as no preset file");
+    if (unasked.outcome == PresetLoad::Loaded)
+        return true;
+    if (!ImageIsStartUp())
+        Fail("a refused file changed the image");
+    if (unasked.outcome == PresetLoad::NotAPresetFile)
+        return false;
+    if (unasked.findings.AllInRange())
+        Fail("a load asked about a file without values outside their ranges");
+    if (!(Doc().*loader.load)(file, OutOfRangeValues::Load))
+        Fail("a file with the tag and the full layout was refused after the yes");
+    return true;
+}
+
 void Check(std::span<const std::uint8_t> file, const Loader& loader)
 {
     Reset();
-    const bool loaded = (Doc().*loader.load)(file);
-    if (loaded && !HasTagAndLayout(file, loader.layout))
-        Fail("a file without the tag or the full layout was loaded");
-    if (!loaded)
-    {
-        if (!ImageIsStartUp())
-            Fail("a refused file changed the image");
+    if (!LoadAsAsked(file, loader))
         return;
-    }
     const PresetImage expected = ExpectedImage(file.data() + loader.currentAt);
     if (std::memcmp(&expected, &g_CurrentPreset, sizeof expected) != 0)
         Fail("the current preset is not the file's");
+    if (loader.layout == kAllPresetsFileBytes &&
+        (std::memcmp(g_SystemBlock, file.data() + kFileTagBytes, sizeof g_SystemBlock) != 0 ||
+         std::memcmp(g_PresetBanks, file.data() + kFileTagBytes + sizeof g_SystemBlock,
+                     sizeof g_PresetBanks) != 0 ||
+         std::memcmp(g_ListenPositions, file.data() + loader.layout - sizeof g_ListenPositions,
+                     sizeof g_ListenPositions) != 0))
+        Fail("the system block, the banks or the listening positions are not the file's");
 
     const Bytes written = (Doc().*loader.write)();
     if (written.size() != loader.layout || !HasTagAndLayout(written, loader.layout))
         Fail("the writer did not give the tag and the whole layout");
-    if (!(Doc().*loader.load)(written))
-        Fail("a written file was refused");
+    Reset();
+    LoadAsAsked(written, loader);
     if ((Doc().*loader.write)() != written)
         Fail("a file the program wrote does not load and save back to the same bytes");
 }

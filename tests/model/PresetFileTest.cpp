@@ -19,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -729,7 +730,7 @@ TEST_P(PresetFileKindTest, HandMadeFileLoadsIntoTheModelAndLeavesTheEffectAlone)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_P(PresetFileKindTest, CrossoverWordsAtTheEndsOfTheirRangeLoadAndWordsPastThemAreRefused)
+TEST_P(PresetFileKindTest, CrossoverWordsLoadAsTheLoadLimitsThem)
 {
     const Kind kind = GetParam();
     struct Case
@@ -757,18 +758,26 @@ TEST_P(PresetFileKindTest, CrossoverWordsAtTheEndsOfTheirRangeLoadAndWordsPastTh
         EXPECT_EQ(Out(c).GetLPFilter()->GetFrequency(), static_cast<int>(ends[c].lp));
     }
 
-    // One word past an end in any channel refuses the whole file; the loaded one stays.
-    const Bytes imageBefore = AllImageBytes();
-    for (const auto& [field, word] :
-         {std::pair{kHpAt, 25000u}, std::pair{kHpAt, 20001u}, std::pair{kHpAt, 19u}, std::pair{kLpAt, 0u},
-          std::pair{kLpAt, 19u}, std::pair{kLpAt, 0xFFFFu}})
+    // Past the ends the words are not judged: the file loads without a question, a high-pass
+    // above 20000 Hz (read as a signed word) as 20000 Hz and a low-pass below 20 Hz as 20 Hz, in
+    // the image and in the model; other words as they stand.
+    struct Past
     {
-        SCOPED_TRACE("word " + std::to_string(word));
-        Bytes past = file;
-        PutWord(past, OutputAt(kind, 3, field), word);
-        WriteFile(path, past);
-        EXPECT_FALSE(Load(kind, path));
-        EXPECT_EQ(FirstDifference(AllImageBytes(), imageBefore), "");
+        std::size_t field;
+        unsigned word, loaded;
+    };
+    for (const Past& past :
+         {Past{kHpAt, 25000, 20000}, Past{kHpAt, 20001, 20000}, Past{kHpAt, 19, 19}, Past{kLpAt, 0, 20},
+          Past{kLpAt, 19, 20}, Past{kLpAt, 0xFFFF, 20}, Past{kLpAt, 20001, 20001}})
+    {
+        SCOPED_TRACE("word " + std::to_string(past.word));
+        Bytes beyond = file;
+        PutWord(beyond, OutputAt(kind, 3, past.field), past.word);
+        WriteFile(path, beyond);
+        ASSERT_TRUE(Load(kind, path));
+        EXPECT_EQ(ImageWord(Output(3, past.field)), past.loaded);
+        const CFilter& filter = past.field == kHpAt ? *Out(3).GetHPFilter() : *Out(3).GetLPFilter();
+        EXPECT_EQ(filter.GetFrequency(), static_cast<int>(past.loaded));
     }
 }
 
@@ -1020,7 +1029,20 @@ enum class Region
     System,
     FilledBank,   // bank 3, filled from the current preset first, as a device read fills it
     UnfilledBank, // bank 9, left as the start leaves it (its records all 0)
+    HigherBank,   // bank 9 filled as bank 3: no device preset, never downloaded
     Listen,
+};
+
+constexpr int kFilledBank = 3;
+constexpr int kHigherBank = 9;
+constexpr int kMusic = kMusicInputChannel;
+
+// What the load names of a judged value.
+struct Judged
+{
+    PresetValue what;
+    int channel;
+    int index = 0;
 };
 
 struct OutOfRangeCase
@@ -1030,6 +1052,8 @@ struct OutOfRangeCase
     std::size_t at; // within the region
     unsigned value;
     bool word;
+    std::optional<Judged> judged;                   // none: not judged, the file loads without a question
+    std::optional<unsigned> loadsAs = std::nullopt; // what the load makes of it, when not the value
 };
 
 void PrintTo(const OutOfRangeCase& c, std::ostream* os)
@@ -1037,56 +1061,87 @@ void PrintTo(const OutOfRangeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// One value a step past its range in every kind of record and field that has one.
+using V = PresetValue;
+
+// One value a step past its range in every kind of record and field that has one: the values a
+// load sends to the amplifier's sound are judged, the others load as they are.
 const OutOfRangeCase kOutOfRange[] = {
-    {"BandFrequencyBelow20", Region::Current, OutputBand(0, 0, 0), 19, true},
-    {"BandFrequencyAbove20000", Region::Current, OutputBand(5, 30, 0), 20001, true},
-    {"BandGainBelowMinus20dB", Region::Current, OutputBand(1, 4, kBandGainAt), 399, true},
-    {"BandGainAbove20dB", Region::Current, OutputBand(1, 5, kBandGainAt), 801, true},
-    {"BandwidthStepPastTheTable", Region::Current, OutputBand(2, 10, kBandWidthAt), 296, true},
-    {"BandSlopeCode", Region::Current, OutputBand(3, 0, kBandSlopeAt), 9, false},
-    {"BandType", Region::Current, OutputBand(4, 1, kBandTypeAt), 5, false},
-    {"HighPassAbove20000", Region::Current, Output(3, kHpAt), 51870, true},
-    {"HighPassBelow20", Region::Current, Output(0, kHpAt), 19, true},
-    {"LowPassBelow20", Region::Current, Output(2, kLpAt), 19, true},
-    {"LowPassAbove20000", Region::Current, Output(5, kLpAt), 20001, true},
-    {"HighPassFamily", Region::Current, Output(1, kHpFamilyAt), 3, false},
-    {"LowPassFamily", Region::Current, Output(1, kLpFamilyAt), 3, false},
-    {"HighPassSlope", Region::Current, Output(4, kHpSlopeAt), 9, false},
-    {"LowPassSlope", Region::Current, Output(4, kLpSlopeAt), 9, false},
-    {"ChannelGain", Region::Current, Output(1, kGainAt), 61, true},
-    {"ChannelGainOfAnImpossibleFile", Region::Current, Output(0, kGainAt), 57761, true},
-    {"ChannelDelay", Region::Current, Output(2, kDelayAt), 961, true},
-    {"MuteByte", Region::Current, Output(3, kMuteAt), 2, false},
-    {"PolarityByte", Region::Current, Output(3, kPhaseAt), 2, false},
-    {"EqualiserMode", Region::Current, Output(0, kEqModeAt), 2, false},
-    {"MixLevel", Region::Current, Output(5, kMixAt + 11), 101, false},
-    {"DistanceMode", Region::Current, Output(2, kDistanceModeAt), 2, true},
-    {"Distance", Region::Current, Output(2, kDistanceAt), 961, true},
-    {"LimiterThreshold", Region::Current, Output(0, kThresholdAt), 361, true},
-    {"LimiterAttack", Region::Current, Output(0, kAttackAt), 107, false},
-    {"LimiterRelease", Region::Current, Output(0, kReleaseAt), 6, false},
-    {"MusicBandFrequency", Region::Current, kMusicAt, 0, true},
-    {"MusicPolarity", Region::Current, kMusicAt + kInputPolarityAt, 2, false},
-    {"MusicOn", Region::Current, kMusicAt + kInputOnAt, 2, false},
-    {"MusicDelay", Region::Current, kMusicAt + kInputDelayAt, 961, true},
-    {"MusicHighPass", Region::Current, kMusicAt + kInputCrossoverAt, 20001, true},
-    {"MusicHighPassFamily", Region::Current, kMusicAt + kInputCrossoverAt + 2, 3, false},
-    {"MicBandGain", Region::Current, kMicAt + kBandSize * 8 + kBandGainAt, 0, true},
-    {"MicLowPassSlope", Region::Current, kMicAt + kInputCrossoverAt + 7, 9, false},
-    {"EffectBandwidthStep", Region::Current, kEffectAt + kBandSize * 2 + kBandWidthAt, 296, true},
-    {"EffectUnusedBandFrequency", Region::Current, kEffectAt + kBandSize * 7, 0, true},
-    {"EffectHighPassFamily", Region::Current, kEffectCrossoverAt + 2, 3, false},
-    {"SystemInputSource", Region::System, 0, 7, false},
-    {"SystemMasterVolume", Region::System, 2, 67, true},
-    {"SystemDeviceState", Region::System, 5, 2, false},
-    {"SystemSpeakerCodeOfCH1", Region::System, 8, 25, false},
-    {"SystemLastSpeakerCode", Region::System, 19, 255, false},
-    {"FilledBankChannelGain", Region::FilledBank, Output(0, kGainAt), 61, true},
-    {"FilledBankMusicBand", Region::FilledBank, kMusicAt + kBandWidthAt, 296, true},
-    {"UnfilledBankWithOneValue", Region::UnfilledBank, Output(0, kGainAt), 1, true},
-    {"ListeningDelayOfPosition0", Region::Listen, 0, 961, true},
-    {"ListeningDelayNegative", Region::Listen, 2 * 23, 0xFFA0, true},
+    {"BandFrequencyBelow20", Region::Current, OutputBand(0, 0, 0), 19, true, Judged{V::BandFrequency, 0, 0}},
+    {"BandFrequencyAbove20000", Region::Current, OutputBand(5, 30, 0), 20001, true,
+     Judged{V::BandFrequency, 5, 30}},
+    {"BandGainBelowMinus20dB", Region::Current, OutputBand(1, 4, kBandGainAt), 399, true,
+     Judged{V::BandGain, 1, 4}},
+    {"BandGainAbove20dB", Region::Current, OutputBand(1, 5, kBandGainAt), 801, true,
+     Judged{V::BandGain, 1, 5}},
+    {"BandwidthStepPastTheTable", Region::Current, OutputBand(2, 10, kBandWidthAt), 296, true,
+     Judged{V::BandQStep, 2, 10}},
+    {"BandSlopeCode", Region::Current, OutputBand(3, 0, kBandSlopeAt), 9, false, Judged{V::BandSlope, 3, 0}},
+    {"BandType", Region::Current, OutputBand(4, 1, kBandTypeAt), 5, false, Judged{V::BandType, 4, 1}},
+    {"HighPassFamily", Region::Current, Output(1, kHpFamilyAt), 3, false, Judged{V::HighPassFamily, 1}},
+    {"LowPassFamily", Region::Current, Output(1, kLpFamilyAt), 3, false, Judged{V::LowPassFamily, 1}},
+    {"HighPassSlope", Region::Current, Output(4, kHpSlopeAt), 9, false, Judged{V::HighPassSlope, 4}},
+    {"LowPassSlope", Region::Current, Output(4, kLpSlopeAt), 9, false, Judged{V::LowPassSlope, 4}},
+    {"ChannelGain", Region::Current, Output(1, kGainAt), 61, true, Judged{V::Gain, 1}},
+    {"ChannelGainOfAnImpossibleFile", Region::Current, Output(0, kGainAt), 57761, true, Judged{V::Gain, 0}},
+    {"ChannelDelay", Region::Current, Output(2, kDelayAt), 961, true, Judged{V::Delay, 2}},
+    {"MuteByte", Region::Current, Output(3, kMuteAt), 2, false, Judged{V::Mute, 3}},
+    {"PolarityByte", Region::Current, Output(3, kPhaseAt), 2, false, Judged{V::Polarity, 3}},
+    {"EqualiserMode", Region::Current, Output(0, kEqModeAt), 2, false, Judged{V::EqMode, 0}},
+    {"MixLevel", Region::Current, Output(5, kMixAt + 11), 101, false, Judged{V::MixLevel, 5, 11}},
+    {"MusicBandFrequency", Region::Current, kMusicAt, 0, true, Judged{V::BandFrequency, kMusic, 0}},
+    {"MusicBandGain", Region::Current, kMusicAt + kBandSize * 8 + kBandGainAt, 801, true,
+     Judged{V::BandGain, kMusic, 8}},
+    {"MusicPolarity", Region::Current, kMusicAt + kInputPolarityAt, 2, false, Judged{V::Polarity, kMusic}},
+    {"MusicDelay", Region::Current, kMusicAt + kInputDelayAt, 961, true, Judged{V::Delay, kMusic}},
+    {"SystemMasterVolume", Region::System, 2, 67, true, Judged{V::MasterVolume, 0}},
+    {"FilledBankChannelGain", Region::FilledBank, Output(0, kGainAt), 61, true, Judged{V::Gain, 0}},
+    {"FilledBankMusicBand", Region::FilledBank, kMusicAt + kBandWidthAt, 296, true,
+     Judged{V::BandQStep, kMusic, 0}},
+    {"FilledBankMixLevel", Region::FilledBank, Output(2, kMixAt), 255, false, Judged{V::MixLevel, 2, 0}},
+
+    // The crossover words: the load limits the outputs' of the current preset, the banks keep theirs.
+    {"HighPassAt25000", Region::Current, Output(3, kHpAt), 25000, true, std::nullopt, 20000},
+    {"HighPassAbove20000", Region::Current, Output(5, kHpAt), 20001, true, std::nullopt, 20000},
+    {"HighPassWordNegativeAsSigned", Region::Current, Output(3, kHpAt), 51870, true, std::nullopt},
+    {"HighPassBelow20", Region::Current, Output(0, kHpAt), 19, true, std::nullopt},
+    {"LowPassBelow20", Region::Current, Output(2, kLpAt), 19, true, std::nullopt, 20},
+    {"LowPassWordNegativeAsSigned", Region::Current, Output(2, kLpAt), 0xFFFF, true, std::nullopt, 20},
+    {"LowPassAbove20000", Region::Current, Output(5, kLpAt), 20001, true, std::nullopt},
+    {"FilledBankHighPassAt25000", Region::FilledBank, Output(0, kHpAt), 25000, true, std::nullopt},
+    // The distance pair and the limiter slot.
+    {"DistanceMode", Region::Current, Output(2, kDistanceModeAt), 2, true, std::nullopt},
+    {"Distance", Region::Current, Output(2, kDistanceAt), 961, true, std::nullopt},
+    {"FilledBankDistanceMode", Region::FilledBank, Output(4, kDistanceModeAt), 7, true, std::nullopt},
+    {"FilledBankDistance", Region::FilledBank, Output(4, kDistanceAt), 5000, true, std::nullopt},
+    {"LimiterThreshold", Region::Current, Output(0, kThresholdAt), 361, true, std::nullopt},
+    {"LimiterThresholdAsText", Region::Current, Output(0, kThresholdAt), 'L' | ('i' << 8), true,
+     std::nullopt},
+    {"LimiterAttack", Region::Current, Output(0, kAttackAt), 107, false, std::nullopt},
+    {"LimiterAttackErased", Region::Current, Output(1, kAttackAt), 0xFF, false, std::nullopt},
+    {"LimiterRelease", Region::Current, Output(0, kReleaseAt), 6, false, std::nullopt},
+    {"FilledBankLimiterThreshold", Region::FilledBank, Output(5, kThresholdAt), 0xFFFF, true, std::nullopt},
+    // Values of the music input a load does not send, the microphone and the effect.
+    {"MusicOn", Region::Current, kMusicAt + kInputOnAt, 2, false, std::nullopt},
+    {"MusicHighPass", Region::Current, kMusicAt + kInputCrossoverAt, 20001, true, std::nullopt},
+    {"MusicHighPassFamily", Region::Current, kMusicAt + kInputCrossoverAt + 2, 3, false, std::nullopt},
+    {"MicBandGain", Region::Current, kMicAt + kBandSize * 8 + kBandGainAt, 0, true, std::nullopt},
+    {"MicLowPassSlope", Region::Current, kMicAt + kInputCrossoverAt + 7, 9, false, std::nullopt},
+    {"EffectBandwidthStep", Region::Current, kEffectAt + kBandSize * 2 + kBandWidthAt, 296, true,
+     std::nullopt},
+    {"EffectUnusedBandFrequency", Region::Current, kEffectAt + kBandSize * 7, 0, true, std::nullopt},
+    {"EffectHighPassFamily", Region::Current, kEffectCrossoverAt + 2, 3, false, std::nullopt},
+    // Codes bounded where they are used, and bytes without a range.
+    {"SystemInputSource", Region::System, 0, 7, false, std::nullopt},
+    {"SystemDeviceState", Region::System, 5, 2, false, std::nullopt},
+    {"SystemSpeakerCodeOfCH1", Region::System, 8, 25, false, std::nullopt},
+    {"SystemLastSpeakerCode", Region::System, 19, 255, false, std::nullopt},
+    {"ChannelTrim", Region::Current, Output(1, kEqModeAt + 1), 0xEE, false, std::nullopt},
+    // Banks that no load sends.
+    {"UnfilledBankWithOneValue", Region::UnfilledBank, Output(0, kGainAt), 1, true, std::nullopt},
+    {"HigherBankChannelGain", Region::HigherBank, Output(0, kGainAt), 57761, true, std::nullopt},
+    // The listening positions' delays are signed.
+    {"ListeningDelayOfPosition0", Region::Listen, 0, 961, true, std::nullopt},
+    {"ListeningDelayNegative", Region::Listen, 2 * 23, 0xFFA0, true, std::nullopt},
 };
 
 struct OutOfRangeParam
@@ -1102,15 +1157,40 @@ void PrintTo(const OutOfRangeParam& p, std::ostream* os)
 
 class OutOfRangeLoadTest : public PresetFileTest, public ::testing::WithParamInterface<OutOfRangeParam>
 {
+protected:
+    PresetLoad LoadBytes(Kind kind, const Bytes& file, OutOfRangeValues outOfRange)
+    {
+        return kind == Kind::Preset ? doc->LoadPresetBytes(file, outOfRange)
+                                    : doc->LoadAllPresetsBytes(file, outOfRange);
+    }
+
+    // The image as a load of `file` must leave it: the records the file carries, as it holds them.
+    Bytes ImageOf(Kind kind, const Bytes& file, const Bytes& before) const
+    {
+        if (kind == Kind::AllPresets)
+            return Slice(file, kTag.size(), file.size() - kTag.size());
+        Bytes image = before;
+        std::copy(file.begin() + static_cast<std::ptrdiff_t>(kTag.size()), file.end(),
+                  image.begin() + static_cast<std::ptrdiff_t>(kSystemSize + kBankCount * kImageSize));
+        return image;
+    }
 };
 
-TEST_P(OutOfRangeLoadTest, RefusesTheWholeFileAndChangesNothing)
+TEST_P(OutOfRangeLoadTest, AJudgedValueAsksAndOthersLoadAsTheyAre)
 {
     const Kind kind = GetParam().kind;
     const OutOfRangeCase& fault = GetParam().fault;
     MakeDistinctState();
     Bytes good = HandMadeFile(kind);
+    const auto fillAsTheCurrentPreset = [&](int bank)
+    {
+        const std::size_t at = kBanksAt + static_cast<std::size_t>(bank - 1) * kImageSize;
+        std::copy_n(good.begin() + static_cast<std::ptrdiff_t>(CurrentAt(kind) + kMusicAt),
+                    kImageSize - kMusicAt, good.begin() + static_cast<std::ptrdiff_t>(at + kMusicAt));
+        return at;
+    };
     std::size_t at = 0;
+    int preset = 0;
     switch (fault.region)
     {
     case Region::Current:
@@ -1120,36 +1200,67 @@ TEST_P(OutOfRangeLoadTest, RefusesTheWholeFileAndChangesNothing)
         at = kSystemAt;
         break;
     case Region::FilledBank:
-        at = kBanksAt + 2 * kImageSize;
-        std::copy_n(good.begin() + static_cast<std::ptrdiff_t>(CurrentAt(kind) + kMusicAt),
-                    kImageSize - kMusicAt, good.begin() + static_cast<std::ptrdiff_t>(at + kMusicAt));
+        at = fillAsTheCurrentPreset(kFilledBank);
+        preset = kFilledBank;
         break;
     case Region::UnfilledBank:
-        at = kBanksAt + 8 * kImageSize;
+        at = kBanksAt + (kHigherBank - 1) * kImageSize;
+        break;
+    case Region::HigherBank:
+        at = fillAsTheCurrentPreset(kHigherBank);
         break;
     case Region::Listen:
         at = kListenAt;
         break;
     }
     Bytes bad = good;
-    if (fault.word)
-        PutWord(bad, at + fault.at, fault.value);
-    else
-        bad.at(at + fault.at) = static_cast<std::uint8_t>(fault.value);
+    const auto put = [&fault](Bytes& file, std::size_t where, unsigned value)
+    {
+        if (fault.word)
+            PutWord(file, where, value);
+        else
+            file.at(where) = static_cast<std::uint8_t>(value);
+    };
+    put(bad, at + fault.at, fault.value);
     ASSERT_NE(bad, good) << "the case changes nothing";
-    const fs::path path = PathFor(kind, "out-of-range");
-    WriteFile(path, bad);
+    Bytes loaded = bad;
+    if (fault.loadsAs)
+        put(loaded, at + fault.at, *fault.loadsAs);
 
     const Bytes imageBefore = AllImageBytes();
     const std::vector<std::string> modelBefore = ModelState(Data());
-    EXPECT_FALSE(Load(kind, path));
+    const Bytes expected = ImageOf(kind, loaded, imageBefore);
+    if (!fault.judged)
+    {
+        const PresetLoad load = LoadBytes(kind, bad, OutOfRangeValues::Refuse);
+        EXPECT_EQ(load.outcome, PresetLoad::Loaded);
+        EXPECT_TRUE(load.findings.AllInRange());
+        EXPECT_EQ(FirstDifference(AllImageBytes(), expected), "");
+        EXPECT_TRUE(messages.empty());
+        return;
+    }
+
+    // Without the user's yes: refused whole, what lies outside named, nothing changed.
+    const PresetLoad refused = LoadBytes(kind, bad, OutOfRangeValues::Refuse);
+    EXPECT_EQ(refused.outcome, PresetLoad::OutOfRange);
+    const OutOfRangeValue named{fault.judged->what, preset, fault.judged->channel, fault.judged->index,
+                                static_cast<int>(fault.value)};
+    EXPECT_EQ(refused.findings, (RangeFindings{1, named}));
     EXPECT_EQ(FirstDifference(AllImageBytes(), imageBefore), "");
     EXPECT_EQ(FirstDifference(ModelState(Data()), modelBefore), "");
+    const fs::path path = PathFor(kind, "out-of-range");
+    WriteFile(path, bad);
+    EXPECT_FALSE(Load(kind, path)) << "the file functions never load it unasked";
+    EXPECT_EQ(FirstDifference(AllImageBytes(), imageBefore), "");
+
+    // With the yes: loaded as it is.
+    const PresetLoad asked = LoadBytes(kind, bad, OutOfRangeValues::Load);
+    EXPECT_EQ(asked.outcome, PresetLoad::Loaded);
+    EXPECT_EQ(FirstDifference(AllImageBytes(), expected), "");
     EXPECT_TRUE(messages.empty());
 
-    // The same file with the value in its range loads: the value alone refused it.
-    WriteFile(path, good);
-    EXPECT_TRUE(Load(kind, path));
+    // The same file with the value in its range loads unasked: the value alone asked.
+    EXPECT_EQ(LoadBytes(kind, good, OutOfRangeValues::Refuse).outcome, PresetLoad::Loaded);
 }
 
 std::vector<OutOfRangeParam> OutOfRangeParams()
@@ -1168,8 +1279,42 @@ INSTANTIATE_TEST_SUITE_P(EveryRecordKind, OutOfRangeLoadTest, ::testing::ValuesI
                          [](const auto& info)
                          { return std::string(KindName(info.param.kind)) + "_" + info.param.fault.name; });
 
-// Random bytes behind a right tag and length: a damaged file, never one the program wrote.
-TEST_P(PresetFileKindTest, RandomBytesAfterTheTagAreRefusedWithNothingChanged)
+// The question counts every judged value outside and names the first in the file's order: the
+// system block, the banks the load downloads, the current preset; the music input before the
+// outputs.
+TEST_F(PresetFileTest, TheFindingsCountEveryValueOutsideAndNameTheFirstInTheFilesOrder)
+{
+    Bytes all = HandMadeFile(Kind::AllPresets);
+    const std::size_t bank2 = kBanksAt + kImageSize;
+    std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(kAllCurrentAt + kMusicAt), kImageSize - kMusicAt,
+                all.begin() + static_cast<std::ptrdiff_t>(bank2 + kMusicAt));
+    PutWord(all, bank2 + Output(4, kGainAt), 70);                      // bank 2, CH5
+    PutWord(all, bank2 + OutputBand(0, 3, kBandGainAt), 0);            // bank 2, CH1 EQ4: before CH5
+    PutWord(all, kAllCurrentAt + Output(1, kDelayAt), 0xFFFF);         // current CH2
+    PutWord(all, kAllCurrentAt + kMusicAt + kInputDelayAt, 962);       // current music input
+    PutWord(all, kBanksAt + 11 * kImageSize + Output(0, kGainAt), 99); // bank 12: not sent
+    const PresetLoad load = doc->LoadAllPresetsBytes(all);
+    EXPECT_EQ(load.outcome, PresetLoad::OutOfRange);
+    EXPECT_EQ(load.findings, (RangeFindings{4, {V::BandGain, 2, 0, 3, 0}}));
+
+    PutWord(all, kSystemAt + 2, 0x1234);
+    EXPECT_EQ(doc->LoadAllPresetsBytes(all).findings, (RangeFindings{5, {V::MasterVolume, 0, 0, 0, 0x1234}}));
+
+    Bytes preset = kTag;
+    preset.insert(preset.end(), all.begin() + static_cast<std::ptrdiff_t>(kAllCurrentAt),
+                  all.begin() + static_cast<std::ptrdiff_t>(kAllCurrentAt + kImageSize));
+    EXPECT_EQ(doc->LoadPresetBytes(preset).findings, (RangeFindings{2, {V::Delay, 0, kMusic, 0, 962}}));
+
+    // A record never filled is not judged, in the current preset as in a bank; the music input's on
+    // byte, which every write sets, does not count as filling it.
+    Bytes unfilled = preset;
+    std::fill(unfilled.begin() + static_cast<std::ptrdiff_t>(kTag.size() + kMusicAt), unfilled.end(), 0);
+    unfilled[kTag.size() + kMusicOnAt] = 1;
+    EXPECT_EQ(doc->LoadPresetBytes(unfilled).outcome, PresetLoad::Loaded);
+}
+
+// Random bytes behind a right tag and length: a damaged file, never loaded without the yes.
+TEST_P(PresetFileKindTest, RandomBytesAfterTheTagAskAndLoadOnlyWithTheYes)
 {
     const Kind kind = GetParam();
     MakeDistinctState();
@@ -1177,25 +1322,46 @@ TEST_P(PresetFileKindTest, RandomBytesAfterTheTagAreRefusedWithNothingChanged)
     const std::vector<std::string> modelBefore = ModelState(Data());
     std::mt19937 random(kind == Kind::Preset ? 2248u : 46970u);
     std::uniform_int_distribution<int> byte(0, 255);
+    const auto load = [&](const Bytes& file, OutOfRangeValues outOfRange)
+    {
+        return kind == Kind::Preset ? doc->LoadPresetBytes(file, outOfRange)
+                                    : doc->LoadAllPresetsBytes(file, outOfRange);
+    };
+    Bytes file = kTag;
     for (int n = 0; n < 40; ++n)
     {
         SCOPED_TRACE("body " + std::to_string(n));
-        Bytes file = kTag;
+        file.resize(kTag.size());
         file.resize(FileSize(kind));
         std::generate(file.begin() + static_cast<std::ptrdiff_t>(kTag.size()), file.end(),
                       [&] { return static_cast<std::uint8_t>(byte(random)); });
-        const bool loaded =
-            kind == Kind::Preset ? doc->LoadPresetBytes(file) : doc->LoadAllPresetsBytes(file);
-        EXPECT_FALSE(loaded);
+        const PresetLoad refused = load(file, OutOfRangeValues::Refuse);
+        EXPECT_EQ(refused.outcome, PresetLoad::OutOfRange);
+        EXPECT_GT(refused.findings.count, 1);
     }
     const fs::path path = PathFor(kind, "random");
-    Bytes file = kTag;
-    file.resize(FileSize(kind), 0xA5);
-    WriteFile(path, file);
+    Bytes filled = kTag;
+    filled.resize(FileSize(kind), 0xA5);
+    WriteFile(path, filled);
     EXPECT_FALSE(Load(kind, path));
     EXPECT_EQ(FirstDifference(AllImageBytes(), imageBefore), "");
     EXPECT_EQ(FirstDifference(ModelState(Data()), modelBefore), "");
     EXPECT_TRUE(messages.empty());
+
+    // The last random body, with the yes: the current preset holds the file's bytes but for the
+    // output crossover words the load limits.
+    ASSERT_EQ(load(file, OutOfRangeValues::Load).outcome, PresetLoad::Loaded);
+    Bytes current = Slice(file, CurrentAt(kind), kImageSize);
+    for (int c = 0; c < kOutputChannels; ++c)
+    {
+        const std::size_t hp = Output(c, kHpAt);
+        const std::size_t lp = Output(c, kLpAt);
+        if (static_cast<std::int16_t>(WordAt(current, hp)) > 20000)
+            PutWord(current, hp, 20000);
+        if (static_cast<std::int16_t>(WordAt(current, lp)) < 20)
+            PutWord(current, lp, 20);
+    }
+    EXPECT_EQ(FirstDifference(CurrentPresetBytes(), current), "");
 }
 
 // ---- The program's own files ---------------------------------------------------------------------
