@@ -2,6 +2,7 @@
 
 #include "NameField.h"
 #include "NumberFormat.h"
+#include "ParameterRanges.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ std::string Percent(int value)
 
 CEffect_Data::CEffect_Data()
 {
-    m_Eq.BuildEffectBands(2, 8, 20000);
+    m_Eq.BuildEffectBands(2, 8, kHighestFrequencyHz);
 }
 
 int CEffect_Data::GetParam(int n) const

@@ -11,6 +11,7 @@
 #include "KTV_OutRoute.h"
 #include "MIC_InData.h"
 #include "Music_InData.h"
+#include "ParameterRanges.h"
 
 // Set by the main view when the master volume changes: the scan sends the settings write.
 extern ChangeStamp g_SystemSettingsChanged;
@@ -25,7 +26,7 @@ public:
     {
         m_Input.SetName(name);
         m_Input.SetIndex(index);
-        m_Input.InitEq(kInputBands - 1, 10, 20000);
+        m_Input.InitEq(kInputBands - 1, 10, kHighestFrequencyHz);
     }
     int GetCount() const { return 1; }
     Input* GetAt(int i) { return i == 0 ? &m_Input : nullptr; }

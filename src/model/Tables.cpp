@@ -1,5 +1,7 @@
 #include "Tables.h"
 
+#include "ParameterRanges.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -108,15 +110,15 @@ double StepToGain(int position, int n)
     return static_cast<double>(x > 0 ? TruncToInt(x + 0.5) : TruncToInt(x - 0.5));
 }
 
-// A frequency of 0 Hz or less has no place on a logarithmic axis; it counts as 20 Hz.
+// A frequency of 0 Hz or less has no place on a logarithmic axis; it counts as 20 Hz, the left end.
 static double AxisFrequency(double hz)
 {
-    return hz > 0.0 ? hz : 20.0;
+    return hz > 0.0 ? hz : kLowestFrequencyHz;
 }
 
 double FreqToStepExact(double hz, int n)
 {
-    return std::log10(AxisFrequency(hz) / 20.0) * static_cast<double>(n / 3);
+    return std::log10(AxisFrequency(hz) / kLowestFrequencyHz) * static_cast<double>(n / 3);
 }
 
 int FreqToStep(double hz, int n)
@@ -141,12 +143,13 @@ int StepToFreq(int position, int n)
 {
     const int decade = n / 3;
     if (decade == 0)
-        return 20; // an axis too narrow for a decade has only its left end
-    double f = 20.0 * std::pow(10.0, static_cast<double>(position) / static_cast<double>(decade));
-    if (std::isnan(f) || f < 20.0)
-        f = 20.0;
-    if (f > 20000.0)
-        f = 20000.0;
+        return kLowestFrequencyHz; // an axis too narrow for a decade has only its left end
+    double f =
+        kLowestFrequencyHz * std::pow(10.0, static_cast<double>(position) / static_cast<double>(decade));
+    if (std::isnan(f) || f < kLowestFrequencyHz)
+        f = kLowestFrequencyHz;
+    if (f > kHighestFrequencyHz)
+        f = kHighestFrequencyHz;
     return TruncToInt(f);
 }
 
