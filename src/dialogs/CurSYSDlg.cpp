@@ -7,6 +7,7 @@
 #include "FontStatic.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
+#include "LimiterSlot.h"
 #include "NumEdit.h"
 #include "NumEditMode.h"
 #include "NumSpin.h"
@@ -31,8 +32,6 @@ constexpr int kColumnWidth = 56;
 constexpr int kFieldWidth = 43;
 constexpr int kFieldHeight = 12;
 
-const std::array<const char*, kLimiterReleaseCodes> kReleaseTexts{"Atk * 2", "Atk * 4",  "Atk * 6",
-                                                                  "Atk * 8", "Atk * 16", "Atk * 32"};
 const std::array<const char*, 6> kLabelTexts{"DBu", "At.Time", "Re.Time", "DBu", "At.Time", "Re.Time"};
 const std::array<const char*, 6> kLabelTextsZh{"限幅电平", "响应时间", "释放时间",
                                                "限幅电平", "响应时间", "释放时间"};
@@ -93,8 +92,8 @@ void CCurSYSDlg::CreateControls()
 
         auto* release = new QComboBox(this);
         SetControlId(release, kReleaseListId + i);
-        for (const char* text : kReleaseTexts)
-            release->addItem(QString::fromLatin1(text));
+        for (int code = 0; code < kLimiterReleaseCodes; ++code)
+            release->addItem(QString::fromStdString(LimiterReleaseText(code)));
         release->setCurrentIndex(-1);
         release->setGeometry(DialogUnits::Rect(left + 2, 42, kFieldWidth, kFieldHeight, kUnits));
         release->hide();
@@ -165,8 +164,8 @@ void CCurSYSDlg::InitControls()
         m_ThresholdSpins[i]->SetBuddy(m_ThresholdFields[i]);
         m_ThresholdSpins[i]->SetRange32(0, kLimiterThresholdMax);
         // Offset and step first, so that the mode shows the bottom of the range as -30.0 dBu.
-        m_ThresholdFields[i]->SetOffset(30.0);
-        m_ThresholdFields[i]->SetScale(0.1);
+        m_ThresholdFields[i]->SetOffset(kLimiterThresholdOffsetDb);
+        m_ThresholdFields[i]->SetScale(kLimiterThresholdStepDb);
         m_ThresholdFields[i]->SetMode(NUMMODE_LEVEL_DBU, QString());
         m_ThresholdFields[i]->SetColorEnable(false);
         m_AttackSpins[i]->SetBuddy(m_AttackFields[i]);

@@ -13,6 +13,7 @@
 #include "FontStatic.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
+#include "LimiterSlot.h"
 #include "MessageBoxPort.h"
 #include "NumEdit.h"
 #include "NumEditMode.h"
@@ -306,8 +307,8 @@ void COutputDlg::InitControls()
     m_ThresholdSpin->SetBuddy(m_ThresholdEdit);
     m_ThresholdSpin->SetRange32(0, kLimiterThresholdMax);
     m_ThresholdEdit->SetMode(NUMMODE_LEVEL_DBU);
-    m_ThresholdEdit->SetOffset(30.0);
-    m_ThresholdEdit->SetScale(0.1);
+    m_ThresholdEdit->SetOffset(kLimiterThresholdOffsetDb);
+    m_ThresholdEdit->SetScale(kLimiterThresholdStepDb);
 
     m_AttackSpin->SetBuddy(m_AttackEdit);
     m_AttackSpin->SetRange32(0, kLimiterAttackMax);

@@ -1,5 +1,6 @@
 #include "NumEditFormat.h"
 
+#include "LimiterSlot.h"
 #include "NumberFormat.h"
 #include "ParameterRanges.h"
 #include "Tables.h"
@@ -71,6 +72,17 @@ int RoundRead(double x)
     return TruncToInt(x + 0.5);
 }
 
+// The attack code of a time on the tenths' scale, and on the whole ms' scale.
+int TenthsAttackCode(double ms)
+{
+    return TruncRead((ms - kLimiterAttackShortestMs) / kLimiterAttackTenthMs);
+}
+
+int WholeMsAttackCode(double ms)
+{
+    return TruncRead(ms) + kLimiterAttackCodesBelowWholeMs;
+}
+
 bool IsOffWord(const std::string& text)
 {
     return text == "OFF" || text == "\xE5\x85\xB3\xE9\x97\xAD"; // "关闭"
@@ -104,7 +116,7 @@ std::optional<std::string> NumEditFormat::Show(int v) const
     case NUMMODE_INTEGER:
         return FormatInt(v);
     case NUMMODE_TIME_MS:
-        return v <= 6 ? FormatFixed((v + 3) * 0.1, 1) + "ms" : FormatInt(v - 6) + "ms";
+        return LimiterAttackText(v);
     case NUMMODE_FREQUENCY_HZ:
         return FormatInt(v) + "Hz";
     case NUMMODE_SCALED:
@@ -162,11 +174,12 @@ FocusLossReading NumEditFormat::ReadFrequencyOnFocusLoss(const std::string& text
 
 FocusLossReading NumEditFormat::ReadTimeOnFocusLoss(const std::string& text, int value) const
 {
-    const double x = std::min(std::max(DecimalReading(text), 0.3), static_cast<double>(maximum - 6));
-    if (x >= 0.3 && x <= 0.9)
-        return {ClampToRange(TruncRead((x - 0.3) / 0.1)), true};
-    if (x >= 1.0 && x <= 106.0)
-        return {ClampToRange(TruncRead(x) + 6), true};
+    const double x = std::min(std::max(DecimalReading(text), kLimiterAttackShortestMs),
+                              static_cast<double>(maximum - kLimiterAttackCodesBelowWholeMs));
+    if (x >= kLimiterAttackShortestMs && x <= kLimiterAttackLastTenthMs)
+        return {ClampToRange(TenthsAttackCode(x)), true};
+    if (x >= kLimiterAttackFirstWholeMs && x <= kLimiterAttackMax)
+        return {ClampToRange(WholeMsAttackCode(x)), true};
     return {value, true}; // between the two scales: the old text goes back
 }
 
@@ -241,10 +254,10 @@ std::optional<int> NumEditFormat::ReadDelaySilently(const std::string& text) con
 std::optional<int> NumEditFormat::ReadTimeSilently(const std::string& text) const
 {
     const double x = DecimalReading(text);
-    if (x >= 0.3 && x <= 0.9)
-        return ClampToRange(TruncRead((x - 0.3) / 0.1));
-    if (x >= 1.0 && x <= maximum - 6)
-        return ClampToRange(TruncRead(x) + 6);
+    if (x >= kLimiterAttackShortestMs && x <= kLimiterAttackLastTenthMs)
+        return ClampToRange(TenthsAttackCode(x));
+    if (x >= kLimiterAttackFirstWholeMs && x <= maximum - kLimiterAttackCodesBelowWholeMs)
+        return ClampToRange(WholeMsAttackCode(x));
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "DataDefine.h"
 
+#include "LimiterSlot.h"
 #include "Tables.h"
 
 #include <algorithm>
@@ -79,8 +80,8 @@ constexpr DefaultOutputRecord MakeDefaultOutputRecord(int channel)
     for (int input : leftInputs)
         r[static_cast<std::size_t>(264 + input + channel % 2)] = 100;
 
-    for (std::size_t i = 288; i < 295; ++i)
-        r[i] = ' ';
+    for (std::size_t i = 288; i < 288 + kLimiterSlotFillerBytes; ++i)
+        r[i] = kLimiterSlotFiller;
     return r;
 }
 

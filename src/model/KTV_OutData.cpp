@@ -260,7 +260,7 @@ std::string CKTV_OutData::GetThresholdText() const
     const int threshold = m_LimiterThreshold;
     if (threshold < 0 || threshold > kLimiterThresholdMax)
         return "";
-    return FormatFixed(threshold * 0.1 - 30.0, 1) + "dBu";
+    return FormatFixed(LimiterThresholdDbu(threshold), 1) + "dBu";
 }
 
 std::string CKTV_OutData::GetAttackText() const
@@ -268,16 +268,12 @@ std::string CKTV_OutData::GetAttackText() const
     const int attack = m_LimiterAttack;
     if (attack < 0 || attack > kLimiterAttackMax)
         return "";
-    if (attack <= 6)
-        return FormatFixed((attack + 3) * 0.1, 1) + "ms";
-    return FormatInt(attack - 6) + "ms";
+    return LimiterAttackText(attack);
 }
 
 std::string CKTV_OutData::GetReleaseText() const
 {
-    static const char* const texts[] = {"Atk * 2", "Atk * 4", "Atk * 6", "Atk * 8", "Atk * 16", "Atk * 32"};
-    const int release = m_LimiterRelease;
-    return release >= 0 && release <= 5 ? texts[release] : "";
+    return LimiterReleaseText(m_LimiterRelease);
 }
 
 std::string CKTV_OutData::GetDelayText() const

@@ -14,6 +14,7 @@
 #include "DataDefine.h"
 #include "FrameRequest.h"
 #include "KTVEQ.h"
+#include "LimiterSlot.h"
 
 #include <array>
 #include <atomic>
@@ -150,9 +151,9 @@ private:
     std::atomic<int> m_Delay{0};
     std::atomic<int> m_EqMode{0};
     std::atomic<int> m_Trim{0};
-    std::atomic<int> m_LimiterThreshold{300};
-    std::atomic<int> m_LimiterAttack{106};
-    std::atomic<int> m_LimiterRelease{5};
+    std::atomic<int> m_LimiterThreshold{kLimiterThresholdDefault};
+    std::atomic<int> m_LimiterAttack{kLimiterAttackDefault};
+    std::atomic<int> m_LimiterRelease{kLimiterReleaseDefault};
     std::array<std::atomic<std::uint8_t>, kMixInputs> m_Mix{};
     std::atomic<int> m_DistanceMode{0};
     std::atomic<int> m_Distance{0};

@@ -27,7 +27,8 @@ inline constexpr int kMasterVolumeMax = 66;
 inline constexpr int kLongestDelaySteps = 960;
 
 // The limiter: the threshold in tenths of a dB above -30 dBu (360 is +6 dBu); the attack code
-// (0..6 are 0.3..0.9 ms, then code - 6 ms, so 106 is 100 ms); the release codes 0..5.
+// (0..6 are 0.3..0.9 ms, then code - 6 ms, so 106 is 100 ms); the release codes 0..5. Their
+// scales, and the filler of a fresh record's limiter slot, are in LimiterSlot.h.
 inline constexpr int kLimiterThresholdMax = 360;
 inline constexpr int kLimiterAttackMax = 106;
 inline constexpr int kLimiterReleaseCodes = 6;
