@@ -102,6 +102,7 @@ int CKTV_OutData::SetLimiterThreshold(int threshold)
 int CKTV_OutData::SetLimiterAttack(int attack)
 {
     m_LimiterAttack = attack;
+    m_LimiterAttackEdited = true;
     return SetLimiterThreshold(m_LimiterThreshold);
 }
 
@@ -115,6 +116,7 @@ void CKTV_OutData::ApplyLinkedLimiter(int threshold, int attack, int release)
 {
     m_LimiterThreshold = threshold;
     m_LimiterAttack = attack;
+    m_LimiterAttackEdited = true;
     m_LimiterRelease = release;
     m_LimiterStamp.Set(g_ChangeStamp);
 }
@@ -252,9 +254,17 @@ std::string CKTV_OutData::GetMuteText() const
     return m_Mute ? ByLanguage("On", "开音") : ByLanguage("OFF", "静音");
 }
 
-// A limiter slot that holds no limiter (the fresh records' seven spaces, kept as loaded) has a
-// threshold and an attack outside their steps; such a value has no text, as an unknown release code
-// has none, rather than a level or a time the device never takes.
+// A limiter slot that holds no limiter (a fresh record's spaces, kept as loaded) has a threshold
+// word and a release code outside their steps; such a value has no text, rather than a level the
+// device never takes. Its attack byte, 0x20, is a step (26 ms) but no time the user chose: while the
+// threshold and the release beside it are still the spaces and no edit has set it, it has no text
+// either. An attack an edit set to the same code is a time and shows.
+bool CKTV_OutData::IsLimiterAttackFiller() const
+{
+    return !m_LimiterAttackEdited && m_LimiterAttack == kLimiterSlotFiller &&
+           m_LimiterThreshold == kLimiterSlotFillerWord && m_LimiterRelease == kLimiterSlotFiller;
+}
+
 std::string CKTV_OutData::GetThresholdText() const
 {
     const int threshold = m_LimiterThreshold;
@@ -266,7 +276,7 @@ std::string CKTV_OutData::GetThresholdText() const
 std::string CKTV_OutData::GetAttackText() const
 {
     const int attack = m_LimiterAttack;
-    if (attack < 0 || attack > kLimiterAttackMax)
+    if (attack < 0 || attack > kLimiterAttackMax || IsLimiterAttackFiller())
         return "";
     return LimiterAttackText(attack);
 }
@@ -320,6 +330,7 @@ void CKTV_OutData::LoadRecord(const OutputRecord& record)
     // Kept as loaded, unclamped, so that the record's bytes go back to the device unchanged.
     m_LimiterThreshold = ReadWord(record.limiterThreshold);
     m_LimiterAttack = record.limiterAttack;
+    m_LimiterAttackEdited = false;
     m_LimiterRelease = record.limiterRelease;
 
     for (int i = 0; i < kMixInputs; ++i)

@@ -140,6 +140,7 @@ private:
     void SetGeqFlags(int mode);
     template <typename Apply> void ForEachLinked(Apply apply);
     void PackName();
+    bool IsLimiterAttackFiller() const;
 
     ChannelCurve m_Curve;
     std::string m_Name;
@@ -154,6 +155,9 @@ private:
     std::atomic<int> m_LimiterThreshold{kLimiterThresholdDefault};
     std::atomic<int> m_LimiterAttack{kLimiterAttackDefault};
     std::atomic<int> m_LimiterRelease{kLimiterReleaseDefault};
+    // An edit set the attack since the channel last loaded its record: the same byte as a fresh
+    // slot's filler is then a time. Only the texts read it.
+    bool m_LimiterAttackEdited = false;
     std::array<std::atomic<std::uint8_t>, kMixInputs> m_Mix{};
     std::atomic<int> m_DistanceMode{0};
     std::atomic<int> m_Distance{0};

@@ -7,6 +7,7 @@
 #include "ChannelLinks.h"
 #include "ControlId.h"
 #include "FontStatic.h"
+#include "ParameterTable.h"
 #include "PostUserMessage.h"
 #include "Tables.h"
 
@@ -862,6 +863,34 @@ TEST_F(OutputDlgTest, LeftAndRightMoveBetweenTheFadersAndWrap)
     // Up and down still reach the fader.
     KeyInto(panel->Slider(kBand), Qt::Key_Down);
     EXPECT_EQ(Band(0, kBand).GetGainCode(), 259);
+}
+
+// ---- A fresh amplifier's limiter slot -------------------------------------------------------------
+
+// CH2 holds the fresh slot of spaces: the parameter table has no attack for it. Typed away and back
+// to 26 ms, the filler's own code, the attack is a time the table shows, and the amplifier gets the
+// slot as it held it.
+TEST_F(OutputDlgTest, AnAttackTypedBackTo26msOnASlotOfSpacesShowsInTheTable)
+{
+    constexpr int kAttackRow = 169;
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    FrameTheWholePanel();
+    g_CurrentChannel = 1;
+    panel->LoadChannel();
+    const Bytes spaces{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0};
+    EXPECT_EQ(BuildParameterTable(*view.GetModel()).rows[kAttackRow][2].toStdString(), "");
+
+    TypeAndEnter(panel->AttackEdit(), "20");
+    TypeAndEnter(panel->AttackEdit(), "26");
+    EXPECT_EQ(Out(1).GetLimiterAttack(), 0x20);
+    EXPECT_EQ(BuildParameterTable(*view.GetModel()).rows[kAttackRow][2].toStdString(), "26ms");
+    EXPECT_EQ(BuildParameterTable(*view.GetModel()).rows[kAttackRow][3].toStdString(), "")
+        << "CH3 still holds the filler";
+    const std::vector<SimFrame> writes = Writes(2);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes.back().channel, 1);
+    EXPECT_EQ(writes.back().code, 36);
+    EXPECT_EQ(writes.back().payload, spaces);
 }
 
 // ---- Loading -------------------------------------------------------------------------------------

@@ -128,8 +128,10 @@ const Cell kCells[] = {
     {165, 1, "-60.0dB", "-60.0dB"},
     {166, 1, "OFF", "静音"},
     {168, 1, "5.0dBu", "5.0dBu"},
-    // CH2 keeps the fresh slot of spaces: a threshold word of 0x2020 has no level.
+    // CH2 keeps the fresh slot of spaces: a threshold word of 0x2020 has no level, and the attack
+    // byte 0x20 beside it is a filler, no time.
     {168, 2, "", ""},
+    {169, 2, "", ""},
     {169, 1, "2ms", "2ms"},
     {170, 1, "Atk * 32", "Atk * 32"},
     // CH2 keeps a fresh channel's values.

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -392,6 +393,40 @@ protected:
         return shown;
     }
 
+    // Shows the threshold and attack rows in both languages and checks them everywhere they go.
+    void ExpectLimiterRows(const std::vector<QString>& thresholds, const std::vector<QString>& attacks)
+    {
+        for (int language : {0, 1})
+        {
+            SCOPED_TRACE(language ? "Chinese" : "English");
+            g_Language = language;
+            const std::map<int, ShownRow> rows =
+                Show({kThresholdRow, kAttackRow}, {{kThresholdRow, thresholds}, {kAttackRow, attacks}});
+            for (const auto& [r, expected] :
+                 {std::pair{kThresholdRow, thresholds}, std::pair{kAttackRow, attacks}})
+            {
+                SCOPED_TRACE("row " + std::to_string(r));
+                EXPECT_EQ(rows.at(r).table, Strings(expected)) << "table";
+                EXPECT_EQ(rows.at(r).workbook, Strings(expected)) << "workbook";
+                EXPECT_TRUE(rows.at(r).printedInOrder) << "print";
+            }
+            for (const char* impossible : {"792.4dBu", "6.1dBu", "101ms"})
+                EXPECT_FALSE(m_Printed.contains(QLatin1String(impossible))) << impossible;
+            // No other row prints a level or a time in ms: an empty cell printed with a text would
+            // add to its count.
+            for (const std::vector<QString>* row : {&thresholds, &attacks})
+                for (const QString& text : *row)
+                {
+                    if (!text.isEmpty())
+                    {
+                        EXPECT_EQ(m_Printed.count(text), std::count(row->begin(), row->end(), text))
+                            << text.toStdString();
+                    }
+                }
+            EXPECT_TRUE(m_Boxes.shown.empty());
+        }
+    }
+
     static std::vector<std::string> Strings(const std::vector<QString>& texts)
     {
         std::vector<std::string> out;
@@ -426,36 +461,22 @@ TEST_F(ReportDeviceValuesTest, TheTableTheWorkbookAndThePrintShowTheDelaysTheAmp
     }
 }
 
-// A threshold or an attack outside its steps (a fresh amplifier's limiter slot of spaces among them)
-// is an empty cell everywhere the report goes, never a level such as 792.4 dBu.
+// A threshold or an attack outside its steps is an empty cell everywhere the report goes, never a
+// level such as 792.4 dBu; so is the attack of a fresh amplifier's slot of spaces (CH2, CH4 to CH6),
+// a filler byte beside a threshold and a release that are still the spaces, although its code 0x20
+// is a step. Beside CH3's threshold, which is no longer the spaces, the same byte is 26 ms.
 TEST_F(ReportDeviceValuesTest, ALimiterValueOutsideItsStepsIsAnEmptyCellInTheTableTheWorkbookAndThePrint)
 {
-    const std::vector<QString> thresholds{QStringLiteral("5.0dBu"), {}, {}, {}, {}, {}};
-    // 0x20 is the attack code 32, inside the steps: 26 ms.
-    const std::vector<QString> attacks{{},
-                                       QStringLiteral("26ms"),
-                                       QStringLiteral("26ms"),
-                                       QStringLiteral("26ms"),
-                                       QStringLiteral("26ms"),
-                                       QStringLiteral("26ms")};
-    for (int language : {0, 1})
-    {
-        SCOPED_TRACE(language ? "Chinese" : "English");
-        g_Language = language;
-        const std::map<int, ShownRow> rows =
-            Show({kThresholdRow, kAttackRow}, {{kThresholdRow, thresholds}, {kAttackRow, attacks}});
-        for (const auto& [r, expected] :
-             {std::pair{kThresholdRow, thresholds}, std::pair{kAttackRow, attacks}})
-        {
-            SCOPED_TRACE("row " + std::to_string(r));
-            EXPECT_EQ(rows.at(r).table, Strings(expected)) << "table";
-            EXPECT_EQ(rows.at(r).workbook, Strings(expected)) << "workbook";
-            EXPECT_TRUE(rows.at(r).printedInOrder) << "print";
-        }
-        for (const char* impossible : {"792.4dBu", "6.1dBu", "101ms"})
-            EXPECT_FALSE(m_Printed.contains(QLatin1String(impossible))) << impossible;
-        EXPECT_TRUE(m_Boxes.shown.empty());
-    }
+    ExpectLimiterRows({QStringLiteral("5.0dBu"), {}, {}, {}, {}, {}},
+                      {{}, {}, QStringLiteral("26ms"), {}, {}, {}});
+}
+
+// An edit that sets the attack of a slot of spaces to 26 ms, the filler's own code, sets a time.
+TEST_F(ReportDeviceValuesTest, AnAttackSetTo26msInASlotOfSpacesShowsInTheTableTheWorkbookAndThePrint)
+{
+    view.GetDocument()->GetData().GetOutData(3)->SetLimiterAttack(0x20);
+    ExpectLimiterRows({QStringLiteral("5.0dBu"), {}, {}, {}, {}, {}},
+                      {{}, {}, QStringLiteral("26ms"), QStringLiteral("26ms"), {}, {}});
 }
 
 // ---- The print layout as a pure function -----------------------------------------------------

@@ -472,6 +472,78 @@ TEST_F(ModelFixture, ChannelTexts)
     EXPECT_EQ(ch.GetTrimText(), "-80.0dB");
 }
 
+// A fresh record's limiter slot is seven spaces: its attack byte, 0x20, is a filler there and no
+// time, although the code 0x20 is a step (26 ms). It has no text while the threshold and release
+// beside it are still the spaces and no edit has set it; an attack an edit set to the same code is
+// 26 ms, and the slot still goes back to the device byte for byte.
+TEST_F(ModelFixture, TheAttackOfASlotOfSpacesHasATextOnceAnEditSetsIt)
+{
+    constexpr int kSpaces = 0x2020;
+    constexpr int kSpace = 0x20;
+    const struct
+    {
+        const char* what;
+        int threshold, attack, release; // as CH2 loads them
+        void (*edit)(CKTV_Data&);
+        const char* text;
+    } cases[] = {
+        {"the spaces as loaded", kSpaces, kSpace, kSpace, [](CKTV_Data&) {}, ""},
+        {"an attack set to 26 ms", kSpaces, kSpace, kSpace,
+         [](CKTV_Data& m) { m.GetOutData(1)->SetLimiterAttack(kSpace); }, "26ms"},
+        {"an attack set away and back", kSpaces, kSpace, kSpace,
+         [](CKTV_Data& m)
+         {
+             m.GetOutData(1)->SetLimiterAttack(8);
+             m.GetOutData(1)->SetLimiterAttack(kSpace);
+         },
+         "26ms"},
+        {"26 ms set on the linked CH1", kSpaces, kSpace, kSpace,
+         [](CKTV_Data& m)
+         {
+             g_LinkGroups[1] = g_LinkGroups[0];
+             m.GetOutData(0)->SetLimiterAttack(kSpace);
+         },
+         "26ms"},
+        {"a threshold set beside it", kSpaces, kSpace, kSpace,
+         [](CKTV_Data& m) { m.GetOutData(1)->SetLimiterThreshold(300); }, "26ms"},
+        {"a release set beside it", kSpaces, kSpace, kSpace,
+         [](CKTV_Data& m) { m.GetOutData(1)->SetLimiterRelease(2); }, "26ms"},
+        {"a threshold in its steps as loaded", 300, kSpace, kSpace, [](CKTV_Data&) {}, "26ms"},
+        {"a release in its steps as loaded", kSpaces, kSpace, 5, [](CKTV_Data&) {}, "26ms"},
+        {"another attack among the spaces", kSpaces, 8, kSpace, [](CKTV_Data&) {}, "2ms"},
+    };
+    const OutputRecord fresh = Rec(1);
+    ASSERT_EQ(Slot(fresh, kSlotLimiter), (Bytes{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0}));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < kOutputChannels; ++i)
+            g_LinkGroups[i] = i;
+        Out(0).LoadRecord(fresh);
+        OutputRecord record = fresh;
+        WriteWord(record.limiterThreshold, static_cast<std::uint16_t>(c.threshold));
+        record.limiterAttack = static_cast<std::uint8_t>(c.attack);
+        record.limiterRelease = static_cast<std::uint8_t>(c.release);
+        Out(1).LoadRecord(record);
+        c.edit(*model);
+        for (int language : {0, 1})
+        {
+            g_Language = language;
+            EXPECT_EQ(Out(1).GetAttackText(), c.text) << (language ? "Chinese" : "English");
+        }
+        g_Language = 0;
+    }
+
+    // An attack set to the filler's code leaves the slot as it was loaded; a new load of it is the
+    // filler again.
+    Out(1).LoadRecord(fresh);
+    Out(1).SetLimiterAttack(kSpace);
+    Out(1).PackLimiter(0);
+    EXPECT_EQ(Slot(Rec(1), kSlotLimiter), Slot(fresh, kSlotLimiter));
+    Out(1).LoadRecord(Rec(1));
+    EXPECT_EQ(Out(1).GetAttackText(), "");
+}
+
 // ---- Inputs and effect ---------------------------------------------------------------------------
 
 TEST_F(ModelFixture, InputsLoadTheirRecords)
