@@ -101,3 +101,9 @@ std::vector<int> CrossoverCoupledTo(int channel)
 {
     return WithoutExcluded(channel, CoupledTo(channel));
 }
+
+std::vector<int> CrossoverCopyTargets(CrossoverValue value, int channel)
+{
+    const bool viaView = CrossoverCopyLink(value) == CopyLink::kCoupledView;
+    return WithoutExcluded(channel, viaView ? CoupledTo(channel) : GroupLinkedTo(channel));
+}

@@ -2,8 +2,8 @@
 
 // Who follows whom among the six output channels. Two link sets join them:
 // - the model's link groups (g_LinkGroups): channels with equal numbers form a group. The channel
-//   setters, the group mute, the equaliser reset, the band bypass and the output editor's
-//   high-pass and low-pass family copies go through them;
+//   setters, the group mute, the equaliser reset, the band bypass and most of the output editor's
+//   crossover copies (CrossoverCopyLink) go through them;
 // - the view link groups (g_ViewLinkGroup, g_ViewLinkMode), chosen on the main view. The output
 //   level follows in every mode; crossover and equaliser edits reach only the members whose own
 //   mode couples them.
@@ -57,3 +57,49 @@ void DropAllLinkGroups();
 // without kCrossoverCopyExcluded, and none when channel is kCrossoverCopyExcluded.
 std::vector<int> CrossoverGroupLinkedTo(int channel);
 std::vector<int> CrossoverCoupledTo(int channel);
+
+// The crossover values the output editor edits on the current channel and copies to its links.
+enum class CrossoverValue : std::uint8_t
+{
+    kHighPassFamily,
+    kHighPassSlope,
+    kHighPassFrequency,
+    kLowPassFamily,
+    kLowPassSlope,
+    kLowPassFrequency,
+};
+
+// The link set a copy goes through: the model link group (GroupLinkedTo) or the view-linked
+// channels whose mode couples the crossover (CoupledTo).
+enum class CopyLink : std::uint8_t
+{
+    kModelGroup,
+    kCoupledView,
+};
+
+// Which link set carries each of the output editor's crossover copies. The split is deliberate
+// and kept, uneven as it looks: evening it out would change which channels an edit in the editor
+// reaches. The low-pass slope and frequency travel with the editor's band edits to the coupled
+// view-linked channels; the high-pass family, slope and frequency and the low-pass family stay
+// inside the model link group, as the band bypass does. The main view's crossover block is where
+// a whole crossover follows the view links. No window regroups the model link groups, so in the
+// running program only the low-pass slope and frequency reach other channels from the editor.
+constexpr CopyLink CrossoverCopyLink(CrossoverValue value)
+{
+    switch (value)
+    {
+    case CrossoverValue::kHighPassFamily:
+    case CrossoverValue::kHighPassSlope:
+    case CrossoverValue::kHighPassFrequency:
+    case CrossoverValue::kLowPassFamily:
+        return CopyLink::kModelGroup;
+    case CrossoverValue::kLowPassSlope:
+    case CrossoverValue::kLowPassFrequency:
+        return CopyLink::kCoupledView;
+    }
+    return CopyLink::kModelGroup;
+}
+
+// The targets of the output editor's copy of value from channel: the channels of its
+// CrossoverCopyLink without kCrossoverCopyExcluded, and none when channel is kCrossoverCopyExcluded.
+std::vector<int> CrossoverCopyTargets(CrossoverValue value, int channel);
