@@ -142,6 +142,39 @@ int BandOf(int id, int base)
     return id >= base && id < base + COutputDlg::kBands ? id - base : -1;
 }
 
+// Which filter of a channel holds a crossover value, and how the value is read and written.
+struct CrossoverAccess
+{
+    bool highPass;
+    int (CFilter::*get)() const;
+    void (CFilter::*set)(int, int);
+};
+
+CrossoverAccess AccessOf(CrossoverValue value)
+{
+    switch (value)
+    {
+    case CrossoverValue::kHighPassFamily:
+        return {true, &CFilter::GetFamily, &CFilter::SetFamily};
+    case CrossoverValue::kHighPassSlope:
+        return {true, &CFilter::GetSlope, &CFilter::SetSlope};
+    case CrossoverValue::kHighPassFrequency:
+        return {true, &CFilter::GetFrequency, &CFilter::SetFrequency};
+    case CrossoverValue::kLowPassFamily:
+        return {false, &CFilter::GetFamily, &CFilter::SetFamily};
+    case CrossoverValue::kLowPassSlope:
+        return {false, &CFilter::GetSlope, &CFilter::SetSlope};
+    case CrossoverValue::kLowPassFrequency:
+        break;
+    }
+    return {false, &CFilter::GetFrequency, &CFilter::SetFrequency};
+}
+
+CFilter* FilterOf(const CKTV_OutData& channel, CrossoverValue value)
+{
+    return AccessOf(value).highPass ? channel.GetHPFilter() : channel.GetLPFilter();
+}
+
 } // namespace
 
 // ---- Construction -------------------------------------------------------------------------------
@@ -1077,53 +1110,38 @@ void COutputDlg::ResetAllEq()
 
 void COutputDlg::OnHPTypeChanged()
 {
-    m_HpFamilySel = m_HpFamily->currentIndex();
-    CFilter* hp = m_pCurrent != nullptr ? m_pCurrent->GetHPFilter() : nullptr;
-    if (hp == nullptr || m_HpFamilySel < 0 || m_HpFamilySel == hp->GetFamily())
-        return;
-    hp->SetFamily(m_HpFamilySel, 1);
-    CopyHPTypeToLinked();
-    RedrawGraph(kHpGraphItem);
+    OnCrossoverList(CrossoverValue::kHighPassFamily, m_HpFamily, m_HpFamilySel);
 }
 
 void COutputDlg::OnHPSlopeChanged()
 {
-    m_HpSlopeSel = m_HpSlope->currentIndex();
-    CFilter* hp = m_pCurrent != nullptr ? m_pCurrent->GetHPFilter() : nullptr;
-    if (hp == nullptr || m_HpSlopeSel < 0 || m_HpSlopeSel == hp->GetSlope())
-        return;
-    hp->SetSlope(m_HpSlopeSel, 1);
-    CopyHPSlopeToLinked();
-    RedrawGraph(kHpGraphItem);
+    OnCrossoverList(CrossoverValue::kHighPassSlope, m_HpSlope, m_HpSlopeSel);
 }
 
 void COutputDlg::OnLPTypeChanged()
 {
-    m_LpFamilySel = m_LpFamily->currentIndex();
-    CFilter* lp = m_pCurrent != nullptr ? m_pCurrent->GetLPFilter() : nullptr;
-    if (lp == nullptr || m_LpFamilySel < 0 || m_LpFamilySel == lp->GetFamily())
-        return;
-    lp->SetFamily(m_LpFamilySel, 1);
-    CopyLPTypeToLinked();
-    RedrawGraph(kLpGraphItem);
+    OnCrossoverList(CrossoverValue::kLowPassFamily, m_LpFamily, m_LpFamilySel);
 }
 
 void COutputDlg::OnLPSlopeChanged()
 {
-    m_LpSlopeSel = m_LpSlope->currentIndex();
-    CFilter* lp = m_pCurrent != nullptr ? m_pCurrent->GetLPFilter() : nullptr;
-    if (lp == nullptr || m_LpSlopeSel < 0 || m_LpSlopeSel == lp->GetSlope())
-        return;
-    lp->SetSlope(m_LpSlopeSel, 1);
-    CopyLPSlopeToLinked();
-    RedrawGraph(kLpGraphItem);
+    OnCrossoverList(CrossoverValue::kLowPassSlope, m_LpSlope, m_LpSlopeSel);
 }
 
-// The high-pass stays at or below the low-pass field, and on CH6 at or below 100 Hz. The channels
-// that follow take the frequency itself, not the change: the panel edits one value for them all.
+// The list's entry is the code itself; the panel remembers the entry chosen last in each list.
+void COutputDlg::OnCrossoverList(CrossoverValue value, const QComboBox* list, int& remembered)
+{
+    remembered = list->currentIndex();
+    const CFilter* filter = CurrentCrossover(value);
+    if (filter == nullptr || remembered < 0 || remembered == (filter->*AccessOf(value).get)())
+        return;
+    ApplyCrossover(value, remembered);
+}
+
+// The high-pass stays at or below the low-pass field, and on CH6 at or below 100 Hz.
 void COutputDlg::OnHPFreqChanged()
 {
-    CFilter* hp = m_pCurrent != nullptr ? m_pCurrent->GetHPFilter() : nullptr;
+    const CFilter* hp = CurrentCrossover(CrossoverValue::kHighPassFrequency);
     if (hp == nullptr)
         return;
     int f = m_HpFreqSpin->GetPos();
@@ -1138,16 +1156,13 @@ void COutputDlg::OnHPFreqChanged()
         f = lp;
         m_HpFreqSpin->SetPos(f);
     }
-    if (f == Shown(hp->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz))
-        return;
-    hp->SetFrequency(f, 1);
-    CopyHPFreqToLinked();
-    RedrawGraph(kHpGraphItem);
+    if (f != Shown(hp->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz))
+        ApplyCrossover(CrossoverValue::kHighPassFrequency, f);
 }
 
 void COutputDlg::OnLPFreqChanged()
 {
-    CFilter* lpFilter = m_pCurrent != nullptr ? m_pCurrent->GetLPFilter() : nullptr;
+    const CFilter* lpFilter = CurrentCrossover(CrossoverValue::kLowPassFrequency);
     if (lpFilter == nullptr)
         return;
     const int hp = m_HpFreqSpin->GetPos();
@@ -1157,57 +1172,44 @@ void COutputDlg::OnLPFreqChanged()
         f = hp;
         m_LpFreqSpin->SetPos(f);
     }
-    if (f == Shown(lpFilter->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz))
+    if (f != Shown(lpFilter->GetFrequency(), kLowestFrequencyHz, kHighestFrequencyHz))
+        ApplyCrossover(CrossoverValue::kLowPassFrequency, f);
+}
+
+CFilter* COutputDlg::CurrentCrossover(CrossoverValue value) const
+{
+    return m_pCurrent != nullptr ? FilterOf(*m_pCurrent, value) : nullptr;
+}
+
+// The current channel takes the code, its linked channels follow, and the graph redraws the filter.
+void COutputDlg::ApplyCrossover(CrossoverValue value, int code)
+{
+    (CurrentCrossover(value)->*AccessOf(value).set)(code, 1);
+    CopyCrossoverToLinked(value);
+    RedrawGraph(AccessOf(value).highPass ? kHpGraphItem : kLpGraphItem);
+}
+
+// The channels that follow take the value itself, not the change: the panel edits one value for
+// them all, whatever each held before.
+void COutputDlg::CopyCrossoverToLinked(CrossoverValue value)
+{
+    const CFilter* source = CurrentCrossover(value);
+    if (source == nullptr)
         return;
-    lpFilter->SetFrequency(f, 1);
-    CopyLPFreqToLinked();
-    RedrawGraph(kLpGraphItem);
-}
-
-void COutputDlg::CopyHPTypeToLinked()
-{
-    const int family = m_pCurrent->GetHPFilter()->GetFamily();
-    for (int j : CrossoverGroupLinkedTo(CurrentIndex()))
-        Channel(j)->GetHPFilter()->SetFamily(family, 1);
-}
-
-void COutputDlg::CopyHPSlopeToLinked()
-{
-    const int slope = m_pCurrent->GetHPFilter()->GetSlope();
-    for (int j : CrossoverGroupLinkedTo(CurrentIndex()))
-        Channel(j)->GetHPFilter()->SetSlope(slope, 1);
+    const CrossoverAccess access = AccessOf(value);
+    const int code = (source->*access.get)();
+    for (int j : CrossoverCopyTargets(value, CurrentIndex()))
+        (FilterOf(*Channel(j), value)->*access.set)(code, 1);
 }
 
 void COutputDlg::CopyHPFreqToLinked()
 {
-    if (m_pCurrent == nullptr)
-        return;
-    const int f = m_pCurrent->GetHPFilter()->GetFrequency();
-    for (int j : CrossoverGroupLinkedTo(CurrentIndex()))
-        Channel(j)->GetHPFilter()->SetFrequency(f, 1);
-}
-
-void COutputDlg::CopyLPTypeToLinked()
-{
-    const int family = m_pCurrent->GetLPFilter()->GetFamily();
-    for (int j : CrossoverGroupLinkedTo(CurrentIndex()))
-        Channel(j)->GetLPFilter()->SetFamily(family, 1);
-}
-
-void COutputDlg::CopyLPSlopeToLinked()
-{
-    const int slope = m_pCurrent->GetLPFilter()->GetSlope();
-    for (int j : CrossoverCoupledTo(CurrentIndex()))
-        Channel(j)->GetLPFilter()->SetSlope(slope, 1);
+    CopyCrossoverToLinked(CrossoverValue::kHighPassFrequency);
 }
 
 void COutputDlg::CopyLPFreqToLinked()
 {
-    if (m_pCurrent == nullptr)
-        return;
-    const int f = m_pCurrent->GetLPFilter()->GetFrequency();
-    for (int j : CrossoverCoupledTo(CurrentIndex()))
-        Channel(j)->GetLPFilter()->SetFrequency(f, 1);
+    CopyCrossoverToLinked(CrossoverValue::kLowPassFrequency);
 }
 
 // ---- Limiter and output gain ----------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class CBitmapSlider;
@@ -36,6 +37,7 @@ class CNumSpin;
 class CViewServices;
 class CXPButton;
 class QComboBox;
+enum class CrossoverValue : std::uint8_t;
 
 class COutputDlg : public QWidget
 {
@@ -112,8 +114,8 @@ public:
     void UpdateBandFromGraph(int band);
     // The view's all-bypass button 2388 was pressed.
     void OnViewAllBypass();
-    // After the graph moved the high-pass or low-pass handle: the group-linked (high-pass) or
-    // view-linked (low-pass) channels, never CH6, take the current channel's frequency.
+    // After the graph moved the high-pass or low-pass handle: the channels the frequency's link
+    // rule names (CrossoverCopyTargets), never CH6, take the current channel's frequency.
     void CopyHPFreqToLinked();
     void CopyLPFreqToLinked();
     // The confirmed reset of the group's bands (button 5687) and the confirmed conversion between
@@ -227,10 +229,11 @@ private:
     void CopyBandBypass(int band);
     void RefreshAllBypassState();
     void ResendLinkedBypass();
-    void CopyHPTypeToLinked();
-    void CopyHPSlopeToLinked();
-    void CopyLPTypeToLinked();
-    void CopyLPSlopeToLinked();
+    // The current channel's filter that holds value; null while the panel shows no channel.
+    CFilter* CurrentCrossover(CrossoverValue value) const;
+    void OnCrossoverList(CrossoverValue value, const QComboBox* list, int& remembered);
+    void ApplyCrossover(CrossoverValue value, int code);
+    void CopyCrossoverToLinked(CrossoverValue value);
     void ApplyBandGain(int band, int gain);
 
     // The controls the template shows, in their order.

@@ -92,16 +92,6 @@ void DropAllLinkGroups()
         g_LinkGroups[j] = j;
 }
 
-std::vector<int> CrossoverGroupLinkedTo(int channel)
-{
-    return WithoutExcluded(channel, GroupLinkedTo(channel));
-}
-
-std::vector<int> CrossoverCoupledTo(int channel)
-{
-    return WithoutExcluded(channel, CoupledTo(channel));
-}
-
 std::vector<int> CrossoverCopyTargets(CrossoverValue value, int channel)
 {
     const bool viaView = CrossoverCopyLink(value) == CopyLink::kCoupledView;

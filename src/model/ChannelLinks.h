@@ -53,11 +53,6 @@ void DropAllViewLinks();
 // Puts every channel in a model link group of its own, numbered as the channel: none is linked.
 void DropAllLinkGroups();
 
-// The targets of the output editor's crossover copies from channel: GroupLinkedTo and CoupledTo
-// without kCrossoverCopyExcluded, and none when channel is kCrossoverCopyExcluded.
-std::vector<int> CrossoverGroupLinkedTo(int channel);
-std::vector<int> CrossoverCoupledTo(int channel);
-
 // The crossover values the output editor edits on the current channel and copies to its links.
 enum class CrossoverValue : std::uint8_t
 {

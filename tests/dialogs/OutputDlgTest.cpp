@@ -736,6 +736,102 @@ TEST_F(OutputDlgTest, CrossoverCopiesLeaveCh6OutAndFollowTheirLinkSets)
         g_LinkGroups[j] = j;
 }
 
+// ---- Crossover copies by value --------------------------------------------------------------------
+
+struct CrossoverCopyCase
+{
+    const char* name;
+    std::function<void(OutputDlgFixture&)> edit;
+    // The crossover frame each channel the edit reaches receives, CH1 first.
+    std::map<int, Bytes> frames;
+};
+
+void PrintTo(const CrossoverCopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// CH1 shares its model link group with CH2 and CH6 and view link group 1 with CH3 (mode 1), CH5
+// and CH6 (mode 0). As the amplifier starts, CH2's crossover is 3000 Hz and 20000 Hz, CH5's 20 Hz
+// and 500 Hz.
+class CrossoverCopies : public OutputDlgFixture, public testing::WithParamInterface<CrossoverCopyCase>
+{
+protected:
+    void Link()
+    {
+        g_LinkGroups[1] = g_LinkGroups[5] = g_LinkGroups[0];
+        for (int j : {0, 2, 4, 5})
+            g_ViewLinkGroup[j] = 1;
+        g_ViewLinkMode[0] = g_ViewLinkMode[4] = g_ViewLinkMode[5] = kLinkCrossoverAndEq;
+        g_ViewLinkMode[2] = kLinkOutputLevel;
+    }
+    // A channel's crossover as the model holds it, in the bytes of its frame.
+    Bytes ModelCrossover(int channel)
+    {
+        const CFilter& hp = *Out(channel).GetHPFilter();
+        const CFilter& lp = *Out(channel).GetLPFilter();
+        return CrossoverBytes(hp.GetFrequency(), hp.GetFamily(), hp.GetSlope(), lp.GetFrequency(),
+                              lp.GetFamily(), lp.GetSlope());
+    }
+};
+
+TEST_P(CrossoverCopies, ReachExactlyTheChannelsOfTheValuesLinkSetAndTheirFramesGoOut)
+{
+    const CrossoverCopyCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    FrameTheWholePanel();
+    Link();
+    std::map<int, Bytes> before;
+    for (int j = 0; j < kOutputChannels; ++j)
+        before[j] = ModelCrossover(j);
+
+    c.edit(*this);
+
+    for (int j = 0; j < kOutputChannels; ++j)
+    {
+        const auto reached = c.frames.find(j);
+        EXPECT_EQ(ModelCrossover(j), reached != c.frames.end() ? reached->second : before[j])
+            << "CH" << j + 1;
+    }
+    std::map<int, Bytes> sent;
+    for (const SimFrame& f : Writes(c.frames.size()))
+    {
+        EXPECT_EQ(f.type, kTypeOutput);
+        EXPECT_EQ(f.code, 32);
+        EXPECT_TRUE(sent.emplace(f.channel, f.payload).second) << "a second frame for CH" << f.channel + 1;
+    }
+    EXPECT_EQ(sent, c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CrossoverCopies,
+    testing::Values(
+        CrossoverCopyCase{
+            "HighPassFamilyToTheModelGroup",
+            [](OutputDlgFixture& t) { t.Choose(t.panel->HpFamilyList(), 2); },
+            {{0, CrossoverBytes(80, 2, 3, 8000, 2, 3)}, {1, CrossoverBytes(3000, 2, 3, 20000, 0, 8)}}},
+        CrossoverCopyCase{
+            "HighPassSlopeToTheModelGroup",
+            [](OutputDlgFixture& t) { t.Choose(t.panel->HpSlopeList(), 5); },
+            {{0, CrossoverBytes(80, 0, 5, 8000, 2, 3)}, {1, CrossoverBytes(3000, 0, 5, 20000, 0, 8)}}},
+        CrossoverCopyCase{
+            "HighPassFrequencyToTheModelGroup",
+            [](OutputDlgFixture& t) { t.TypeAndEnter(t.panel->HpFreqEdit(), "120"); },
+            {{0, CrossoverBytes(120, 0, 3, 8000, 2, 3)}, {1, CrossoverBytes(120, 0, 3, 20000, 0, 8)}}},
+        CrossoverCopyCase{
+            "LowPassFamilyToTheModelGroup",
+            [](OutputDlgFixture& t) { t.Choose(t.panel->LpFamilyList(), 1); },
+            {{0, CrossoverBytes(80, 0, 3, 8000, 1, 3)}, {1, CrossoverBytes(3000, 0, 3, 20000, 1, 8)}}},
+        CrossoverCopyCase{
+            "LowPassSlopeToTheCoupledViewLinks",
+            [](OutputDlgFixture& t) { t.Choose(t.panel->LpSlopeList(), 6); },
+            {{0, CrossoverBytes(80, 0, 3, 8000, 2, 6)}, {4, CrossoverBytes(20, 0, 8, 500, 0, 6)}}},
+        CrossoverCopyCase{
+            "LowPassFrequencyToTheCoupledViewLinks",
+            [](OutputDlgFixture& t) { t.TypeAndEnter(t.panel->LpFreqEdit(), "400"); },
+            {{0, CrossoverBytes(80, 0, 3, 400, 2, 3)}, {4, CrossoverBytes(20, 0, 8, 400, 0, 3)}}}),
+    [](const testing::TestParamInfo<CrossoverCopyCase>& info) { return info.param.name; });
+
 // ---- Graph to panel ------------------------------------------------------------------------------
 
 TEST_F(OutputDlgTest, ABandDraggedOnTheGraphShowsInThePanelAndIsSent)
