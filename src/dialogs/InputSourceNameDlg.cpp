@@ -4,6 +4,7 @@
 #include "DataDefine.h"
 #include "DialogUnits.h"
 #include "MessageBoxPort.h"
+#include "NameByteLimit.h"
 #include "NameField.h"
 #include "ProgramFont.h"
 
@@ -40,6 +41,7 @@ CInputSourceNameDlg::CInputSourceNameDlg(QWidget* parent) : QDialog(parent)
     SetControlId(m_NameEdit, kEditId);
     m_NameEdit->setGeometry(DialogUnits::Rect(7, 17, 80, 12));
     m_NameEdit->setMaxLength(kMaxCharacters);
+    m_NameEdit->setValidator(new NameByteLimit(kBufferBytes - 1, m_NameEdit));
 
     connect(m_OkButton, &QPushButton::clicked, this, &CInputSourceNameDlg::OnOK);
     connect(m_CancelButton, &QPushButton::clicked, this, &CInputSourceNameDlg::OnCancel);

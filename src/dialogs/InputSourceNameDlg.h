@@ -1,9 +1,9 @@
 #pragma once
 
-// The small name-entry dialog of the preset load and save dialogs: a label, one edit of at most
-// 15 characters, OK and Cancel. The caller's 16-byte buffer (GBK bytes) fills the edit when the
-// dialog opens and takes the name on OK: at most 15 bytes, cut on a character boundary, and a NUL.
-// Cancel leaves the buffer as it was.
+// The small name-entry dialog of the preset load and save dialogs: a label, one edit, OK and
+// Cancel. The caller's 16-byte buffer (GBK bytes) fills the edit when the dialog opens and takes the
+// name on OK: its 15 bytes and a NUL. The edit holds no more than those 15 bytes (15 characters, or
+// 7 Chinese ones), so the name stored is the one it shows. Cancel leaves the buffer as it was.
 
 #include <QDialog>
 

@@ -6,6 +6,7 @@
 #include "DataDefine.h"
 #include "FontStatic.h"
 #include "MessageBoxPort.h"
+#include "NameByteLimit.h"
 #include "NameField.h"
 #include "PresetSlotTargets.h"
 #include "PresetSlots.h"
@@ -112,6 +113,7 @@ CProgramDlg::CProgramDlg(QWidget* parent) : CSkinDialog(parent)
 
     m_NameEdit = new CChEnEdit(this);
     SetControlId(m_NameEdit, kNameEditId);
+    m_NameEdit->setValidator(new NameByteLimit(kNameCharacters, m_NameEdit));
     m_NameEdit->setGeometry(84, 220, 140, 24);
 
     m_Recall = MakeButton(this, kRecallId, {86, 262, 64, 28});

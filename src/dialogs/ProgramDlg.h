@@ -43,8 +43,8 @@ public:
     static constexpr int kRecallId = 1543;
     static constexpr int kDeleteId = 1544;
     static constexpr int kStoreId = 1557;
-    // The name edit takes at most 13 characters; that many bytes decide whether two names are the
-    // same.
+    // The name edit takes at most 13 characters, and no more than 13 bytes of a name pasted in
+    // Chinese; that many bytes decide whether two names are the same.
     static constexpr int kNameCharacters = 13;
 
     explicit CProgramDlg(QWidget* parent = nullptr);

@@ -14,7 +14,9 @@
 #include "SourceSaveDlg.h"
 #include "UserMessages.h"
 
+#include <QClipboard>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -365,6 +367,83 @@ TEST_F(PresetLoadSaveDlgTest, NamesAreCheckedAndCutOnACharacterBoundaryInBothLan
             << "the field holds whole characters only";
         EXPECT_EQ(save->PresetButton(2)->text(), c.stored.trimmed());
         ExpectStored(view, 2, FieldOf(c.stored));
+    }
+}
+
+// The name entry holds no more than the name field stores, typed or pasted, in either script: what
+// the box shows when OK is pressed is the name stored, shown and sent.
+TEST_F(PresetLoadSaveDlgTest, TheNameEntryTakesNoMoreThanTheNameFieldHolds)
+{
+    enum class Entry
+    {
+        Typed,
+        Pasted,
+        TypedAtTheStartOfAFullBox,
+    };
+    struct Case
+    {
+        int language;
+        Entry entry;
+        QString text;
+        QString shown;
+    };
+    const QString fifteen = QStringLiteral("Fifteen chars!!");
+    const QString sevenChinese = QStringLiteral("流行音乐现场版");
+    const Case cases[] = {
+        {0, Entry::Typed, fifteen + QStringLiteral("?"), fifteen},
+        {1, Entry::Typed, sevenChinese + QStringLiteral("本八九"), sevenChinese},
+        // One letter and seven characters are the 15 bytes; two and seven are one byte too many.
+        {1, Entry::Typed, QStringLiteral("A") + sevenChinese + QStringLiteral("本"),
+         QStringLiteral("A") + sevenChinese},
+        {0, Entry::Typed, QStringLiteral("AB") + sevenChinese, QStringLiteral("AB流行音乐现场")},
+        {1, Entry::Typed, QStringLiteral("流行ABC音乐现场版"), QStringLiteral("流行ABC音乐现场")},
+        {0, Entry::Pasted, QStringLiteral("A name far longer than fifteen"),
+         QStringLiteral("A name far long")},
+        {1, Entry::Pasted, sevenChinese + QStringLiteral("本八九"), sevenChinese},
+        {0, Entry::Pasted, QStringLiteral("AB") + sevenChinese, QStringLiteral("AB流行音乐现场")},
+        {1, Entry::TypedAtTheStartOfAFullBox, sevenChinese + QStringLiteral("Z"),
+         sevenChinese + QStringLiteral("Z")},
+        {0, Entry::TypedAtTheStartOfAFullBox, fifteen, fifteen},
+    };
+    PresetTestView view;
+    ASSERT_TRUE(view.Connect());
+    CSourceSaveDlg* save = OpenSave(view);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text.toStdString());
+        g_Language = c.language;
+        save->OnInitDialog();
+        QString shown;
+        WhenModal<CInputSourceNameDlg>(
+            [&](CInputSourceNameDlg* entry)
+            {
+                QLineEdit* box = entry->NameEdit();
+                box->clear();
+                if (c.entry == Entry::Pasted)
+                {
+                    QGuiApplication::clipboard()->setText(c.text);
+                    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                }
+                else
+                {
+                    TypeText(box, c.text);
+                }
+                if (c.entry == Entry::TypedAtTheStartOfAFullBox)
+                {
+                    QTest::keyClick(box, Qt::Key_Home);
+                    TypeText(box, QStringLiteral("中x"));
+                }
+                shown = box->text();
+                QTest::mouseClick(entry->OkButton(), Qt::LeftButton);
+            });
+        view.MarkFrames();
+        view.popupHides = 0;
+        QTest::mouseClick(save->PresetButton(2), Qt::LeftButton);
+        EXPECT_EQ(shown.toStdString(), c.shown.toStdString());
+        EXPECT_EQ(GbkToUtf8(BytesToString(g_PresetBanks[1].name, kPresetNameBytes)), shown.toStdString())
+            << "the name stored is the name shown";
+        EXPECT_EQ(save->PresetButton(2)->text().toStdString(), shown.toStdString());
+        ExpectStored(view, 2, FieldOf(shown));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ProgramDlg.h"
 #include "ScreenPlacement.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -222,6 +223,45 @@ TEST_F(ProgramDlgTest, StoreChecksTheNameAndStoresTheLiveSettingsAsThePreset)
     }
     EXPECT_EQ(QString::fromLatin1(reinterpret_cast<const char*>(g_PresetBanks[1].name)),
               QStringLiteral(" spaced "));
+}
+
+// A paste is not typing: Chinese reaches the manager's box that way, and the box still holds no more
+// than its 13 bytes, so the name stored and listed is the one the box showed.
+TEST_F(ProgramDlgTest, APastedNameStopsAtWhatTheNameBoxHolds)
+{
+    struct Case
+    {
+        QString pasted;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("A name far longer than thirteen"), QStringLiteral("A name far lo")},
+        {QStringLiteral("流行音乐现场版本八九"), QStringLiteral("流行音乐现场")},
+        {QStringLiteral("AB流行音乐现场版"), QStringLiteral("AB流行音乐现")},
+    };
+    PresetTestView view;
+    ASSERT_TRUE(view.Connect());
+    auto dialog = Open(view);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pasted.toStdString());
+        ClickRow(*dialog, 4);
+        dialog->NameEdit()->clear();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(dialog->NameEdit(), Qt::Key_V, Qt::ControlModifier);
+        const QString shown = dialog->NameEdit()->text();
+        view.MarkFrames();
+        QTest::mouseClick(dialog->Button(CProgramDlg::kStoreId), Qt::LeftButton);
+        EXPECT_EQ(shown.toStdString(), c.shown.toStdString());
+        EXPECT_EQ(GbkToUtf8(BytesToString(g_PresetBanks[4].name, kPresetNameBytes)), shown.toStdString())
+            << "the name stored is the name shown";
+        EXPECT_EQ(dialog->PresetList()->item(4, 1)->text().toStdString(), shown.toStdString());
+        ASSERT_TRUE(view.WaitForFrame([](const SimFrame& f)
+                                      { return f.bank == 5 && f.type == kTypeOutput && f.channel == 5; }));
+        const std::vector<SimFrame> frames = BankFrames(view, 5);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames[0].payload, FieldOf(Utf8ToGbk(shown.toStdString())));
+    }
 }
 
 TEST_F(ProgramDlgTest, RecallCopiesTheNameAndReadsTheDevicePreset)
