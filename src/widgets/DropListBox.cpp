@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -261,11 +260,7 @@ bool CDropListBox::viewportEvent(QEvent* event)
     // Only a row drawn cut offers its whole text.
     const auto* help = static_cast<QHelpEvent*>(event);
     const int index = ItemAt(help->pos());
-    const FittedText text = index >= 0 ? RowText(index) : FittedText{};
-    if (text.Elided())
-        QToolTip::showText(help->globalPos(), text.whole, viewport());
-    else
-        QToolTip::hideText();
+    TextFit::ShowWholeTextAt(*help, index >= 0 ? RowText(index) : FittedText{}, viewport());
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -137,11 +136,8 @@ bool CEnTabCtrl::event(QEvent* event)
     // Only a tab drawn cut offers its whole text.
     const auto* help = static_cast<QHelpEvent*>(event);
     const int item = TabAt(help->pos());
-    const FittedText text = item >= 0 ? TabText(GetItemRect(item), item, item == GetCurSel()) : FittedText{};
-    if (text.Elided())
-        QToolTip::showText(help->globalPos(), text.whole, this);
-    else
-        QToolTip::hideText();
+    TextFit::ShowWholeTextAt(
+        *help, item >= 0 ? TabText(GetItemRect(item), item, item == GetCurSel()) : FittedText{}, this);
     return true;
 }
 

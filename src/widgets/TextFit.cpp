@@ -2,8 +2,10 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStringList>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -156,4 +158,12 @@ void TextFit::OfferWholeTexts(QWidget& control, const std::vector<FittedText>& t
         return;
     control.setToolTip(tip);
     control.setProperty(kOfferedTipProperty, tip);
+}
+
+void TextFit::ShowWholeTextAt(const QHelpEvent& request, const FittedText& text, QWidget* owner)
+{
+    if (text.Elided())
+        QToolTip::showText(request.globalPos(), text.whole, owner);
+    else
+        QToolTip::hideText();
 }

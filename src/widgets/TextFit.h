@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class QHelpEvent;
 class QPainter;
 class QWidget;
 
@@ -69,4 +70,7 @@ public:
     static void Draw(QPainter& painter, const FittedText& text);
     // Gives the control the whole texts of those drawn elided as its tooltip, or none.
     static void OfferWholeTexts(QWidget& control, const std::vector<FittedText>& texts);
+    // Answers a tooltip request over one of the texts a control draws (a row, a tab, a cell): its
+    // whole text where it is drawn elided, nothing where it shows whole.
+    static void ShowWholeTextAt(const QHelpEvent& request, const FittedText& text, QWidget* owner);
 };
