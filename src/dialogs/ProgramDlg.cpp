@@ -4,6 +4,7 @@
 #include "ChEnEdit.h"
 #include "ControlId.h"
 #include "DataDefine.h"
+#include "FittedItemDelegate.h"
 #include "FontStatic.h"
 #include "MessageBoxPort.h"
 #include "NameByteLimit.h"
@@ -109,6 +110,10 @@ CProgramDlg::CProgramDlg(QWidget* parent) : CSkinDialog(parent)
 
     m_List = new QTableWidget(0, 2, this);
     SetControlId(m_List, kPresetListId);
+    // A name too wide for its cell shows whole in a smaller size, on one line, as the program's
+    // other texts do.
+    m_List->setItemDelegate(new FittedItemDelegate(m_List));
+    m_List->setWordWrap(false);
     m_List->setGeometry(12, 12, kIdColumnWidth + kNameColumnWidth + 4, 158);
 
     m_NameEdit = new CChEnEdit(this);

@@ -6,13 +6,16 @@
 #include "TemplateWindows.h"
 #include "TextFaults.h"
 
+#include "NameField.h"
 #include "NumEdit.h"
 
 #include <QFontMetricsF>
+#include <QLineEdit>
 
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -35,6 +38,68 @@ TEST_P(WholeTextsTest, EveryControlShowsItsTextsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WholeTextsTest, EveryTemplateWindowInBothLanguages(), TemplateWindowName);
+
+// The widest names a preset can hold, 15 bytes each: wide capitals, the widest sign, seven Chinese
+// characters and a letter with seven more.
+const char* const kWidestPresetNames[] = {
+    "WWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMM", "@@@@@@@@@@@@@@@",
+    "流行音乐现场版",  "W赢赢赢赢赢赢赢", "%%%%%%%%%%%%%%%",
+};
+
+// The presets hold the widest names, as the names stored in this session hold them.
+class PresetNameTextsTest : public TemplateWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TemplateWindowTest::SetUp();
+        for (int bank = 0; bank < 6; ++bank)
+            CopyStringToField(g_PresetBanks[bank].name, kPresetNameBytes,
+                              Utf8ToGbk(kWidestPresetNames[bank]));
+    }
+};
+
+// The windows that show the presets' names: the manager's list and the load and save dialogs'
+// preset buttons.
+std::vector<WindowCase> PresetNameWindows()
+{
+    std::vector<WindowCase> windows;
+    for (const WindowCase& c : kTemplateWindows)
+    {
+        const std::string_view name = c.name;
+        if (name == "PresetManager" || name == "PresetLoad" || name == "PresetSave")
+            windows.push_back(c);
+    }
+    return windows;
+}
+
+// Each name drawn whole, in a legible size, inside its room. The manager's name box is left out: an
+// edit box scrolls what it holds, as the user types into it.
+TEST_P(PresetNameTextsTest, TheWidestNamesShowWholeInALegibleSizeWhereverPresetNamesShow)
+{
+    OpenAndCheck(std::get<0>(GetParam()),
+                 [](QWidget& window, const WindowCase&)
+                 {
+                     // A line of two scripts is drawn as a run of each, one after the other.
+                     QString drawn;
+                     for (QWidget* control : ShownControls(window, Qt::FindChildrenRecursively))
+                     {
+                         if (qobject_cast<QLineEdit*>(control) != nullptr)
+                             continue;
+                         EXPECT_EQ(TextFault(*control), "") << Describe(control);
+                         for (const DrawnTextItem& item : TextInkRecorder::Record(*control))
+                             drawn += item.text;
+                         drawn += QLatin1Char('\n');
+                     }
+                     for (const char* name : kWidestPresetNames)
+                         EXPECT_TRUE(drawn.contains(QString::fromUtf8(name)))
+                             << name << " is not shown whole";
+                 });
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PresetNameTextsTest,
+                         testing::Combine(testing::ValuesIn(PresetNameWindows()), testing::Values(0, 1)),
+                         TemplateWindowName);
 
 // The values whose texts a field is checked with: both ends of its range and the one whose text is
 // widest in the field's font (a frequency's five digits, a Q of 28.877 or 16.052, a delay's
