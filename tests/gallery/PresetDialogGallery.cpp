@@ -1,5 +1,7 @@
 // The preset dialogs' part of the gallery: the manager, the load and save dialogs, the name
-// entry and the quick-select popup, over distinct device presets, in both languages.
+// entry and the quick-select popup, over distinct device presets, in both languages. Two presets
+// carry the widest names a preset holds, 15 capital W and seven Chinese characters, so that the
+// pictures show how the list and the buttons show them.
 
 #include "PresetTestSupport.h"
 
@@ -40,6 +42,8 @@ TEST_F(PresetDialogGallery, EveryPresetDialogInBothLanguages)
         MakeDevicePresetsDistinct(view.amp);
         ASSERT_TRUE(view.Connect());
         CopyStringToField(g_PresetBanks[2].name, 16, Utf8ToGbk("现场 Live"));
+        CopyStringToField(g_PresetBanks[3].name, 16, "WWWWWWWWWWWWWWW");
+        CopyStringToField(g_PresetBanks[4].name, 16, Utf8ToGbk("流行音乐现场版"));
 
         CProgramDlg manager(&view);
         manager.m_pView = &view;
