@@ -7,6 +7,7 @@
 
 #include "FStatic.h"
 #include "Filter.h"
+#include "FreshGraph.h"
 #include "NumEdit.h"
 #include "ViewServices.h"
 #include "WindowPixels.h"
@@ -31,34 +32,6 @@ protected:
         FlushRepaints();
     }
 
-    // A graph built afresh over the same model, in the live graph's font and size, brought to the
-    // live one's state (selected channel, curves shown, band touched last, highlight), drawn on a
-    // picture prefilled with `ground`.
-    QImage Fresh(const QColor& ground, QImage::Format format)
-    {
-        CFStatic* live = Graph();
-        CFStatic fresh;
-        fresh.setFont(live->font());
-        fresh.resize(live->size());
-        fresh.AttachData(&document->GetData());
-        fresh.SetCurveVisible(live->GetCurveVisible());
-        fresh.SelectOutputChannel(g_CurrentChannel);
-        if (CFilter* current = live->GetCurrentFilter())
-        {
-            // Touching the band sets its hover flag, which the live graph shares: keep it.
-            const int hovered = current->m_PointHovered;
-            const QPoint at = Centre(current->GetPointHandle());
-            fresh.TrackMouse({at.x(), at.y()});
-            current->m_PointHovered = hovered;
-            EXPECT_EQ(fresh.GetCurrentFilter(), current);
-        }
-        fresh.Redraw(live->GetHighlight());
-        QImage image(live->size(), format);
-        image.fill(ground);
-        fresh.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-        return image;
-    }
-
     // The window's graph against a fresh one, pixel for pixel wherever the graph paints (the
     // corners outside its rounded ground show the view through).
     void ExpectAsFresh(const std::string& step)
@@ -66,7 +39,8 @@ protected:
         SCOPED_TRACE(step);
         ExpectSamePixels(
             ShownPixels(*Graph()), Graph()->size(),
-            [this](const QColor& ground, QImage::Format format) { return Fresh(ground, format); },
+            [this](const QColor& ground, QImage::Format format)
+            { return FreshGraph(*Graph(), document->GetData(), g_CurrentChannel, ground, format); },
             kCornerPixels);
     }
     static constexpr int kCornerPixels = 40;
@@ -108,8 +82,9 @@ protected:
     }
 };
 
-// The sequence of the report: CH5 with its high-pass at 20 Hz, then CH2 and CH3, then CH1 with
-// 100 Hz typed into its high-pass field.
+// From a channel whose high-pass marker stands at the axis's left end (CH5 at 20 Hz) through CH2
+// and CH3 to CH1, then 100 Hz typed into CH1's high-pass field: no step leaves a marker, area or
+// curve of the channel or frequency before it.
 TEST_F(GraphRepaintTest, ChannelSwitchesAndATypedHighPassLeaveNothingBehind)
 {
     OpenLive();

@@ -2,6 +2,7 @@
 
 #include "ArtLibrary.h"
 #include "DataDefine.h"
+#include "FreshGraph.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "MessageRecorder.h"
@@ -494,32 +495,6 @@ struct DragStepRow
     bool rightHandle;          // the right bandwidth handle instead of the point
     std::vector<QPoint> steps; // where the pointer goes, from where it took hold
 };
-
-// A graph built afresh over the model, brought to the state of `live` (channel, curves shown, item
-// touched last, highlight), drawn on a picture prefilled with `ground`.
-QImage FreshGraph(CFStatic& live, CKTV_Data& model, int channel, const QColor& ground, QImage::Format format)
-{
-    CFStatic fresh;
-    fresh.setFont(live.font());
-    fresh.resize(live.size());
-    fresh.AttachData(&model);
-    fresh.SetCurveVisible(live.GetCurveVisible());
-    fresh.SelectOutputChannel(channel);
-    if (CFilter* current = live.GetCurrentFilter())
-    {
-        // Touching the item sets its hover flag, which the live graph reads: keep it.
-        const int hovered = current->m_PointHovered;
-        const GraphRect& r = current->GetPointHandle();
-        fresh.TrackMouse({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        current->m_PointHovered = hovered;
-        EXPECT_EQ(fresh.GetCurrentFilter(), current);
-    }
-    fresh.Redraw(live.GetHighlight());
-    QImage image(live.size(), format);
-    image.fill(ground);
-    fresh.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return image;
-}
 
 // A drag step repaints only part of the graph (the view redraws it whole on the next tick). What
 // the window shows after each step, before any tick, is still what a fresh graph shows: the part
