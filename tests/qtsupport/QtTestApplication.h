@@ -22,10 +22,17 @@ public:
         static int argc = 1;
         static char name[] = "qad-tests";
         static char* argv[] = {name, nullptr};
-        m_App = std::make_unique<QApplication>(argc, argv);
+        m_App = MakeApplication(argc, argv);
         testing::UnitTest::GetInstance()->listeners().Append(new ReleaseHeldInputAfterEachTest);
     }
     void TearDown() override { m_App.reset(); }
+
+protected:
+    // A test program that needs an application of its own kind makes it here.
+    virtual std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv)
+    {
+        return std::make_unique<QApplication>(argc, argv);
+    }
 
 private:
     std::unique_ptr<QApplication> m_App;

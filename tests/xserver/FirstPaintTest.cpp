@@ -1,9 +1,12 @@
 // Every window and message box of the program shows its paint on a real X server from its first
-// show, with no window manager: what the server holds in its area of the screen is what it paints.
+// show, with no window manager: what the server holds in its area of the screen, once the program
+// has handled the window's first expose (FirstShows), is what it paints.
 // The boxes are the program's own (QMessageBox), opened from the main window, from each modeless
 // window and from modal dialogs; the windows are every window laid out on a template, opened as the
 // program opens them.
 
+#include "FirstShows.h"
+#include "LateFirstPaint.h"
 #include "ScreenPaint.h"
 #include "TemplateWindows.h"
 
@@ -19,35 +22,91 @@
 #include "PopupMenuPort.h"
 #include "PresetSlots.h"
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace
 {
-constexpr int kBound = 10000;
-
-// Waits until the screen shows widget's paint; the last fault seen, empty once it shows. What the
-// screen showed instead goes to the gallery, named after the test and the widget's class.
-std::string WaitUntilShown(QWidget& widget)
+// The fault of a window's first show, once the program has handled its first expose. A part of a
+// window (the main view, its output editor) is looked at once its window has been shown and the
+// program has handled the events posted so far: a part shown or changed in a window on the screen
+// is painted by the repaint request that its show or change posts.
+std::string FirstShowFault(QWidget& widget)
 {
-    std::string fault;
-    QImage screen;
-    PumpUntil([&] { return (fault = screenpaint::Fault(widget, &screen)).empty(); }, kBound);
-    if (!fault.empty() && !screen.isNull())
-    {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        QString name =
-            QStringLiteral("first-paint-%1-%2-%3")
-                .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()),
-                     QString::fromLatin1(widget.metaObject()->className()));
-        SaveToGallery(screen, name.replace(QLatin1Char('/'), QLatin1Char('-')));
-    }
-    return fault;
+    std::optional<FirstShow> show;
+    if (!PumpUntil([&] { return (show = FirstShows::Instance().Of(*widget.window())).has_value(); }))
+        return "never exposed";
+    if (widget.isWindow())
+        return show->Report();
+    QCoreApplication::sendPostedEvents();
+    return FirstShows::LookAt(widget).Report();
 }
+
+// Opens a box or popup as the program does; one that waits for its answer is open while this runs.
+using Opener = std::function<void(CKVR6View&, ScriptedMenus&)>;
+
+// What a case shows, found while it runs, and how it is answered.
+struct Shown
+{
+    const char* kind;
+    QWidget* (*find)();
+    void (*answer)(QWidget&);
+};
+
+// Runs open while a timer looks for what it shows: once the program has handled that window's
+// first expose, the window is answered, and the fault of its first show is what this returns. The
+// report is made from what was kept at the first show, as the window is gone by then. Any such
+// window after the first is a fault of its own and is answered at once.
+std::string FirstShowFaultOf(const Shown& shown, const Opener& open, CKVR6View& view, ScriptedMenus& menus)
+{
+    std::optional<std::string> fault;
+    QTimer timer;
+    timer.setInterval(2);
+    QObject::connect(&timer, &QTimer::timeout,
+                     [&]
+                     {
+                         QWidget* window = shown.find();
+                         if (window == nullptr || !window->isVisible())
+                             return;
+                         const std::optional<FirstShow> show = FirstShows::Instance().Of(*window);
+                         if (fault.has_value())
+                         {
+                             ADD_FAILURE()
+                                 << "another " << shown.kind << ": " << window->metaObject()->className();
+                         }
+                         else
+                         {
+                             // Its first expose is still to come.
+                             if (!show.has_value())
+                                 return;
+                             fault = show->Report();
+                         }
+                         shown.answer(*window);
+                     });
+    timer.start();
+    open(view, menus);
+    EXPECT_TRUE(PumpUntil(
+        [&]
+        {
+            return fault.has_value() && QApplication::activeModalWidget() == nullptr &&
+                   QApplication::activePopupWidget() == nullptr;
+        }));
+    return fault.value_or(std::string("no ") + shown.kind + " showed");
+}
+
+// A box that waits for its answer, answered with its escape.
+const Shown kBox{"box",
+                 []() -> QWidget* { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                 [](QWidget& box) { static_cast<QMessageBox&>(box).reject(); }};
+// A popup, closed.
+const Shown kPopup{"popup", [] { return QApplication::activePopupWidget(); },
+                   [](QWidget& popup) { popup.close(); }};
 
 // The box standing on the screen, or null.
 QMessageBox* ShownStandingBox()
@@ -62,8 +121,7 @@ struct BoxCase
 {
     const char* name;
     int language;
-    // Opens the box as the program does; a box that waits for its answer is open while this runs.
-    std::function<void(CKVR6View&, ScriptedMenus&)> open;
+    Opener open;
 };
 
 void PrintTo(const BoxCase& c, std::ostream* out)
@@ -89,7 +147,7 @@ void ClearAllDelays(CKVR6View& view, ScriptedMenus&)
     view.OpenDelayWindow();
     CDelayDlg* delay = view.DelayWindow();
     ASSERT_NE(delay, nullptr);
-    ASSERT_EQ(WaitUntilShown(*delay), "");
+    ASSERT_EQ(FirstShowFault(*delay), "");
     QTest::mouseClick(Child<CBitButton>(*delay, CDelayDlg::kClearAllId), Qt::LeftButton);
 }
 
@@ -97,7 +155,7 @@ void ClearAllDelays(CKVR6View& view, ScriptedMenus&)
 void BoxOver(QWidget* window)
 {
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(WaitUntilShown(*window), "");
+    ASSERT_EQ(FirstShowFault(*window), "");
     ShowMessageBox(QStringLiteral("A notice over the window"), MessageBoxPort::Ok, MessageBoxPort::Warning,
                    window);
 }
@@ -120,7 +178,7 @@ void DeleteFromQuickSelect(CKVR6View& view, ScriptedMenus& menus)
     view.OnSourcePopupButton();
     auto* popup = qobject_cast<CSourceChangeDlg*>(view.m_pSourceChangeDlg.data());
     ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(WaitUntilShown(*popup), "");
+    ASSERT_EQ(FirstShowFault(*popup), "");
     menus.Pick({CSourceChangeDlg::kFirstMenuCommand + 2});
     QTest::mouseClick(popup->PresetButton(1), Qt::LeftButton);
 }
@@ -131,7 +189,7 @@ void DeleteFromLoadDialog(CKVR6View& view, ScriptedMenus& menus)
     WhenModal<CSourceLoadDlg>(
         [&menus](CSourceLoadDlg& dialog)
         {
-            if (WaitUntilShown(dialog).empty())
+            if (FirstShowFault(dialog).empty())
             {
                 menus.Pick({PresetSlots::kMenuDelete});
                 dialog.OnPresetSlotMenu(1);
@@ -147,7 +205,7 @@ void ConfirmEmptyPassword(CKVR6View& view, ScriptedMenus&)
     WhenModal<CMyEncrypt>(
         [](CMyEncrypt& dialog)
         {
-            if (WaitUntilShown(dialog).empty())
+            if (FirstShowFault(dialog).empty())
                 dialog.OnConfirm();
             dialog.done(CMyEncrypt::kClosed);
         });
@@ -161,7 +219,7 @@ void DelayFieldOutOfRange(CKVR6View& view, ScriptedMenus&)
     view.OpenDelayWindow();
     CDelayDlg* delay = view.DelayWindow();
     ASSERT_NE(delay, nullptr);
-    ASSERT_EQ(WaitUntilShown(*delay), "");
+    ASSERT_EQ(FirstShowFault(*delay), "");
     // The box opens over the window the user works in.
     delay->activateWindow();
     ASSERT_TRUE(PumpUntil([delay] { return QApplication::activeWindow() == delay; }));
@@ -192,7 +250,7 @@ protected:
         OpenLive();
         if (GetParam().language != 0)
             view->OnLanguageMenu();
-        ASSERT_EQ(WaitUntilShown(*frame), "");
+        ASSERT_EQ(FirstShowFault(*frame), "");
     }
 
     void TearDown() override
@@ -207,31 +265,7 @@ protected:
 // A box that waits for its answer: looked at from inside its own loop, then answered.
 TEST_P(BoxFirstPaintTest, TheBoxShowsItsPaintFromItsFirstShow)
 {
-    std::string fault = "no box showed";
-    QMessageBox* seen = nullptr;
-    QTimer timer;
-    timer.setInterval(2);
-    QObject::connect(&timer, &QTimer::timeout,
-                     [&]
-                     {
-                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                         if (box == nullptr || !box->isVisible())
-                             return;
-                         // Any box after the first is answered at once.
-                         if (seen != nullptr)
-                         {
-                             ADD_FAILURE() << "another box: " << box->text().toStdString();
-                             box->reject();
-                             return;
-                         }
-                         seen = box;
-                         fault = WaitUntilShown(*box);
-                         box->reject();
-                     });
-    timer.start();
-    GetParam().open(*view, menus);
-    EXPECT_TRUE(PumpUntil([&] { return seen != nullptr && QApplication::activeModalWidget() == nullptr; }));
-    EXPECT_EQ(fault, "") << (seen != nullptr ? seen->text().toStdString() : std::string());
+    EXPECT_EQ(FirstShowFaultOf(kBox, GetParam().open, *view, menus), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxFirstPaintTest, testing::ValuesIn(kBoxCases),
@@ -246,7 +280,7 @@ TEST_P(StandingBoxFirstPaintTest, TheConnectionFailureShowsItsPaintFromItsFirstS
     view->ShowConnectFailure();
     ASSERT_TRUE(PumpUntil([] { return ShownStandingBox() != nullptr; }));
     QMessageBox* box = ShownStandingBox();
-    EXPECT_EQ(WaitUntilShown(*box), "") << box->text().toStdString();
+    EXPECT_EQ(FirstShowFault(*box), "");
     box->accept();
 }
 
@@ -267,7 +301,7 @@ void QuickSelectPresetMenu(CKVR6View& view, ScriptedMenus&)
     view.OnSourcePopupButton();
     auto* popup = qobject_cast<CSourceChangeDlg*>(view.m_pSourceChangeDlg.data());
     ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(WaitUntilShown(*popup), "");
+    ASSERT_EQ(FirstShowFault(*popup), "");
     QTest::mouseClick(popup->PresetButton(1), Qt::LeftButton);
 }
 
@@ -276,7 +310,7 @@ void LoadDialogSlotMenu(CKVR6View& view, ScriptedMenus&)
     WhenModal<CSourceLoadDlg>(
         [](CSourceLoadDlg& dialog)
         {
-            if (WaitUntilShown(dialog).empty())
+            if (FirstShowFault(dialog).empty())
                 dialog.OnPresetSlotMenu(1);
             dialog.reject();
         });
@@ -302,7 +336,7 @@ void MixWindowList(CKVR6View& view, ScriptedMenus&)
 {
     view.OnMixWindowButton();
     ASSERT_NE(view.MixWindow(), nullptr);
-    ASSERT_EQ(WaitUntilShown(*view.MixWindow()), "");
+    ASSERT_EQ(FirstShowFault(*view.MixWindow()), "");
     OpenList(Child<CComBoxBtn>(*view.MixWindow(), CLimiterDlg::kListId));
 }
 
@@ -323,24 +357,7 @@ TEST_P(PopupFirstPaintTest, ThePopupShowsItsPaintFromItsFirstShow)
 {
     // The menus are the program's own.
     PopupMenuPort::Install(nullptr);
-    std::string fault = "no popup showed";
-    QWidget* seen = nullptr;
-    QTimer timer;
-    timer.setInterval(2);
-    QObject::connect(&timer, &QTimer::timeout,
-                     [&]
-                     {
-                         QWidget* popup = QApplication::activePopupWidget();
-                         if (seen != nullptr || popup == nullptr || !popup->isVisible())
-                             return;
-                         seen = popup;
-                         fault = WaitUntilShown(*popup);
-                         popup->close();
-                     });
-    timer.start();
-    GetParam().open(*view, menus);
-    EXPECT_TRUE(PumpUntil([&] { return seen != nullptr && QApplication::activePopupWidget() == nullptr; }));
-    EXPECT_EQ(fault, "") << (seen != nullptr ? seen->metaObject()->className() : "");
+    EXPECT_EQ(FirstShowFaultOf(kPopup, GetParam().open, *view, menus), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Popups, PopupFirstPaintTest, testing::ValuesIn(kPopupCases),
@@ -358,8 +375,63 @@ TEST(ScreenPaintTest, ABoxWhosePaintHasNotReachedTheScreenIsCaught)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     EXPECT_NE(screenpaint::Fault(box), "");
     box.setUpdatesEnabled(true);
-    EXPECT_EQ(WaitUntilShown(box), "");
+    std::string fault;
+    EXPECT_TRUE(PumpUntil([&] { return (fault = screenpaint::Fault(box)).empty(); })) << fault;
 }
+
+// The check of the check: a box and a menu of the test's own over the main window, each painted at
+// its first expose or only by an event after it, looked at as the program's are.
+constexpr char kTestText[] = "A window of the test";
+
+template <bool Late> void OpenTestBox(CKVR6View& view, ScriptedMenus&)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), QString::fromLatin1(kTestText), QMessageBox::Ok,
+                    view.window());
+    if (Late)
+        new LateFirstPaint(box);
+    box.exec();
+}
+
+template <bool Late> void OpenTestMenu(CKVR6View& view, ScriptedMenus&)
+{
+    QMenu menu(view.window());
+    menu.addAction(QString::fromLatin1(kTestText));
+    if (Late)
+        new LateFirstPaint(menu);
+    menu.exec(view.window()->geometry().center());
+}
+
+using FirstPaintCheckTest = BoxFirstPaintTest;
+
+// A late first paint fails, and the report names the window by its class and text although the
+// window is gone when it is made; the same window painted at its first expose passes.
+TEST_P(FirstPaintCheckTest, AFirstPaintAfterTheFirstExposeFails)
+{
+    struct Row
+    {
+        const char* what;
+        const Shown& shown;
+        Opener late;
+        Opener atOnce;
+        std::string reported;
+    };
+    const Row rows[] = {
+        {"box", kBox, OpenTestBox<true>, OpenTestBox<false>,
+         std::string("QMessageBox \"") + kTestText + "\""},
+        {"menu", kPopup, OpenTestMenu<true>, OpenTestMenu<false>, std::string("QMenu \"") + kTestText + "\""},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const std::string late = FirstShowFaultOf(row.shown, row.late, *view, menus);
+        EXPECT_EQ(late.rfind(row.reported + ": ", 0), 0u) << late;
+        EXPECT_EQ(FirstShowFaultOf(row.shown, row.atOnce, *view, menus), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(English, FirstPaintCheckTest, testing::Values(BoxCase{"English", 0, nullptr}),
+                         [](const testing::TestParamInfo<BoxCase>& info)
+                         { return std::string(info.param.name); });
 
 // Every window laid out on a template, as the program opens it (a modal one looked at from inside
 // its own loop).
@@ -368,7 +440,7 @@ using WindowFirstPaintTest = TemplateWindowTest;
 TEST_P(WindowFirstPaintTest, TheWindowShowsItsPaintFromItsFirstShow)
 {
     OpenAndCheck(std::get<0>(GetParam()),
-                 [](QWidget& window, const WindowCase&) { EXPECT_EQ(WaitUntilShown(window), ""); });
+                 [](QWidget& window, const WindowCase&) { EXPECT_EQ(FirstShowFault(window), ""); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowFirstPaintTest, EveryTemplateWindowInBothLanguages(),

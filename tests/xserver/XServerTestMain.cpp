@@ -1,12 +1,15 @@
 // The application of the tests that look at what reaches a real X server: it runs on Qt's xcb
 // platform whatever the environment asks for, so that the windows are mapped, exposed and painted
-// by the X server that DISPLAY names (xvfb-run starts one), as the user's are.
+// by the X server that DISPLAY names (xvfb-run starts one), as the user's are, and it looks at
+// every window's first show (FirstShowApplication).
 
+#include "FirstShowApplication.h"
 #include "QtTestApplication.h"
 
 #include <QByteArray>
 
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -21,6 +24,12 @@ public:
             GTEST_FAIL() << "these tests look at a real X server: run them under xvfb-run -a";
         qputenv("QT_QPA_PLATFORM", QByteArray("xcb"));
         QtTestApplication::SetUp();
+    }
+
+protected:
+    std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) override
+    {
+        return std::make_unique<FirstShowApplication>(argc, argv);
     }
 };
 } // namespace
