@@ -379,6 +379,30 @@ TEST(ScreenPaintTest, ABoxWhosePaintHasNotReachedTheScreenIsCaught)
     EXPECT_TRUE(PumpUntil([&] { return (fault = screenpaint::Fault(box)).empty(); })) << fault;
 }
 
+// A box first shown partly under another window is judged where the screen shows it: the part the
+// window above covers, text included, is not its fault.
+TEST(ScreenPaintTest, ABoxIsJudgedOnlyWhereNoWindowAboveItCoversIt)
+{
+    QMessageBox box;
+    box.setText(QStringLiteral("A box under another window, its text covered"));
+    QWidget above(nullptr, Qt::FramelessWindowHint);
+    above.setStyleSheet(QStringLiteral("background: #20c040"));
+    // The server stacks the window made later above the other one.
+    box.winId();
+    above.winId();
+    box.adjustSize();
+    box.move(box.screen()->geometry().center() - box.rect().center());
+    above.setGeometry(QRect(box.geometry().center() - QPoint(box.width() / 4, box.height() / 2),
+                            QSize(box.width() / 2, box.height())));
+    above.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&above));
+    box.show();
+    std::optional<FirstShow> show;
+    ASSERT_TRUE(PumpUntil([&] { return (show = FirstShows::Instance().Of(box)).has_value(); }));
+    ASSERT_TRUE(screenpaint::CoveredFromAbove(box).intersects(box.geometry())) << "nothing covers the box";
+    EXPECT_EQ(show->Report(), "");
+}
+
 // The check of the check: a box and a menu of the test's own over the main window, each painted at
 // its first expose or only by an event after it, looked at as the program's are.
 constexpr char kTestText[] = "A window of the test";

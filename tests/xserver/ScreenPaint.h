@@ -3,20 +3,28 @@
 // What a window shows on a real X server, read back from the server: the root window's pixels in
 // the window's area (QScreen::grabWindow of the root), which are what the user sees, against what
 // the window paints itself (QWidget::grab, rendered in the process). A window that was mapped but
-// never painted shows the server's black there, or whatever lay under it when it opened.
+// never painted shows the server's black there, or whatever lay under it when it opened. Where
+// other windows stand above it in the server's stacking, the screen shows them, and the window is
+// not judged there.
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,12 +93,76 @@ inline double Agreeing(const QImage& a, const QImage& b)
     return static_cast<double>(agreeing) / (static_cast<double>(a.width()) * a.height());
 }
 
+// Under the windows above it, a window's paint counts as shown: screen takes own's pixels in
+// covered.
+inline void PaintCountsAsShown(QImage& screen, const QImage& own, const QRegion& covered)
+{
+    if (covered.isEmpty())
+        return;
+    QPainter painter(&screen);
+    painter.setClipRegion(covered);
+    painter.drawImage(0, 0, own);
+}
+
 // The part of widget that lies on its window's screen, in widget coordinates.
 inline QRect OnItsScreen(const QWidget& widget)
 {
     const QRect global(widget.mapToGlobal(QPoint(0, 0)), widget.size());
     const QRect visible = global.intersected(widget.screen()->geometry());
     return visible.translated(-global.topLeft());
+}
+
+// A reply of the server, freed as xcb wants.
+template <class Reply> using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <class Reply> XReply<Reply> Held(Reply* reply)
+{
+    return XReply<Reply>(reply, &std::free);
+}
+
+// The windows the server stacks above window, its siblings under the root after it.
+inline std::vector<xcb_window_t> StackedAbove(xcb_connection_t* connection, xcb_window_t window)
+{
+    const auto own = Held(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    if (!own)
+        return {};
+    const auto root = Held(xcb_query_tree_reply(connection, xcb_query_tree(connection, own->root), nullptr));
+    if (!root)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(root.get());
+    const xcb_window_t* end = children + xcb_query_tree_children_length(root.get());
+    const xcb_window_t* at = std::find(children, end, window);
+    return at == end ? std::vector<xcb_window_t>() : std::vector<xcb_window_t>(at + 1, end);
+}
+
+// Where a window lies on the screen, with its border; empty while it is not mapped.
+inline QRect MappedArea(xcb_connection_t* connection, xcb_window_t window)
+{
+    const auto attributes = Held(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return {};
+    const auto geometry =
+        Held(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    if (!geometry)
+        return {};
+    const int border = 2 * geometry->border_width;
+    return {geometry->x, geometry->y, geometry->width + border, geometry->height + border};
+}
+
+// Where the windows that the server stacks above widget's window lie on the screen, in global
+// coordinates.
+inline QRegion CoveredFromAbove(const QWidget& widget)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+        return {};
+    xcb_connection_t* connection = x11->connection();
+    QRegion covered;
+    for (const xcb_window_t above :
+         StackedAbove(connection, static_cast<xcb_window_t>(widget.window()->winId())))
+        covered += MappedArea(connection, above);
+    return covered;
 }
 
 // What the X server holds in that part of widget.
@@ -136,12 +208,17 @@ inline std::string Fault(QWidget& widget, QImage* screenImage = nullptr)
         return "not exposed";
     if (OnItsScreen(widget).isEmpty())
         return "not on the screen";
-    const QImage screen = OnScreen(widget);
+    QImage screen = OnScreen(widget);
     const QImage own = OwnPaint(widget);
     if (screenImage != nullptr)
         *screenImage = screen;
     if (screen.size() != own.size())
         return "the screen's picture and the paint differ in size";
+    const QRegion covered =
+        CoveredFromAbove(widget).translated(-widget.mapToGlobal(OnItsScreen(widget).topLeft()));
+    if ((QRegion(screen.rect()) - covered).isEmpty())
+        return "other windows cover it wholly";
+    PaintCountsAsShown(screen, own, covered);
     std::ostringstream fault;
     const QRgb screenFill = Fill(screen);
     if (InkIn(screen, screen, screen.rect(), screenFill).drawn == 0)
