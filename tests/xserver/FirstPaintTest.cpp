@@ -11,6 +11,7 @@
 #include "TemplateWindows.h"
 
 #include "BitButton.h"
+#include "ByteOrder.h"
 #include "ComBoxBtn.h"
 #include "DelayDlg.h"
 #include "DialogTestSupport.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -142,6 +144,18 @@ void LoadRefusedFile(CKVR6View& view, ScriptedMenus&)
     view.LoadPresetFile(QString::fromStdString(path));
 }
 
+// A preset file of the program's own with a value outside its range: the load asks first.
+void LoadFileWithValueOutside(CKVR6View& view, ScriptedMenus&)
+{
+    std::vector<std::uint8_t> file = view.GetDocument()->PresetFileBytes();
+    WriteWord(file.data() + kFileTagBytes + offsetof(PresetImage, outputs) + offsetof(OutputRecord, gain),
+              57761);
+    const std::string path = (std::filesystem::temp_directory_path() / "outside.dsps").string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    view.LoadPresetFile(QString::fromStdString(path));
+}
+
 void ClearAllDelays(CKVR6View& view, ScriptedMenus&)
 {
     view.OpenDelayWindow();
@@ -229,6 +243,8 @@ void DelayFieldOutOfRange(CKVR6View& view, ScriptedMenus&)
 const BoxCase kBoxCases[] = {
     {"MainWindowQuestion", 0, Click<CViewServices::kResetEq>},
     {"MainWindowNotice", 0, LoadRefusedFile},
+    {"MainWindowLoadQuestion", 0, LoadFileWithValueOutside},
+    {"MainWindowLoadQuestionChinese", 1, LoadFileWithValueOutside},
     {"DelayWindowClearAll", 0, ClearAllDelays},
     {"DelayWindowClearAllChinese", 1, ClearAllDelays},
     {"DelayWindowDataError", 0, DelayFieldOutOfRange},
