@@ -49,7 +49,8 @@ std::size_t GbkPrefixLength(std::string_view text, std::size_t limit)
     return i;
 }
 
-// Runs iconv over the whole input; a byte sequence that does not convert is replaced and skipped.
+// Runs iconv over the whole input; a byte sequence that does not convert is replaced and skipped,
+// an incomplete one at the end dropped.
 std::string Convert(const char* to, const char* from, std::string_view input, std::string_view replacement,
                     std::size_t (*skip)(std::string_view rest))
 {
@@ -67,6 +68,10 @@ std::string Convert(const char* to, const char* from, std::string_view input, st
         std::size_t outLeft = sizeof buffer;
         const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
         out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        // A character cut off at the end (a field that kept the first byte of a pair) is left out:
+        // it was never a wrong character, only half of one.
+        if (rc == static_cast<std::size_t>(-1) && errno == EINVAL)
+            break;
         if (rc == static_cast<std::size_t>(-1) && errno != E2BIG)
         {
             out.append(replacement);

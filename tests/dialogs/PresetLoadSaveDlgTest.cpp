@@ -148,6 +148,8 @@ TEST_F(PresetLoadSaveDlgTest, OpeningShowsTheDefaultsWithoutALinkAndTheDevicesNa
         view.amp.SetImage(5, DistinctPreset(5, "   "));
         // Names travel as GBK bytes.
         view.amp.SetImage(3, DistinctPreset(3, Utf8ToGbk("现场 3")));
+        // Fourteen bytes, of which the device's reply carries thirteen: half of the last character.
+        view.amp.SetImage(2, DistinctPreset(2, Utf8ToGbk("流行音乐现场版")));
         const QString prefix = language ? QStringLiteral("音效") : QStringLiteral("Source");
 
         // Not connected: the defaults, whatever the banks hold.
@@ -183,6 +185,7 @@ TEST_F(PresetLoadSaveDlgTest, OpeningShowsTheDefaultsWithoutALinkAndTheDevicesNa
         {
             const QString expected = n == 5   ? prefix + QStringLiteral("5")
                                      : n == 3 ? QStringLiteral("现场 3")
+                                     : n == 2 ? QStringLiteral("流行音乐现场")
                                               : QStringLiteral("Bank %1").arg(n);
             EXPECT_EQ(load->PresetButton(n)->text(), expected);
             EXPECT_EQ(save->PresetButton(n)->text(), expected);

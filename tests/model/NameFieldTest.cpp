@@ -116,6 +116,11 @@ TEST_F(NameFields, GbkConversions)
                         "B"),
               "A?B")
         << "a character GBK cannot hold becomes ?";
+    EXPECT_EQ(GbkToUtf8("\xD6\xD0\xCE"), "中") << "half a character cut off at the end is left out";
+    EXPECT_EQ(GbkToUtf8("\xD6\xD0\xCE\x20"
+                        "A"),
+              "中\xEF\xBF\xBD A")
+        << "inside the text it is a byte that is not GBK";
     EXPECT_EQ(GbkToUtf8(Utf8ToGbk("后左全频 CH3")), "后左全频 CH3");
     EXPECT_EQ(GbkToUtf8(""), "");
 }
