@@ -31,16 +31,22 @@ QRect TextRoom(const QStyleOptionViewItem& cell)
     return style->subElementRect(QStyle::SE_ItemViewItemText, &cell, cell.widget)
         .adjusted(margin, 0, -margin, 0);
 }
+
+// The text of a cell whose option initStyleOption has filled, fitted into the room the style gives it.
+FittedText Fitted(const QStyleOptionViewItem& cell)
+{
+    const int wrap =
+        cell.features.testFlag(QStyleOptionViewItem::WrapText) ? Qt::TextWordWrap : Qt::TextSingleLine;
+    return TextFit::Fit(cell.text, cell.font, TextRoom(cell), static_cast<int>(cell.displayAlignment) | wrap,
+                        cell.textElideMode);
+}
 } // namespace
 
 FittedText FittedItemDelegate::CellText(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    const int wrap =
-        cell.features.testFlag(QStyleOptionViewItem::WrapText) ? Qt::TextWordWrap : Qt::TextSingleLine;
-    return TextFit::Fit(cell.text, cell.font, TextRoom(cell), static_cast<int>(cell.displayAlignment) | wrap,
-                        cell.textElideMode);
+    return Fitted(cell);
 }
 
 void FittedItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -48,7 +54,7 @@ void FittedItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    const FittedText text = CellText(option, index);
+    const FittedText text = Fitted(cell);
     // The style draws the cell's ground, selection and focus; the text is drawn fitted over them.
     cell.text.clear();
     StyleOf(cell)->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);

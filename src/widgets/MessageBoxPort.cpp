@@ -7,8 +7,18 @@
 #include <QPointer>
 #include <QShowEvent>
 
+#include <utility>
+
 namespace
 {
+// The results callers compare with, and the box's buttons that give them.
+constexpr std::pair<int, QMessageBox::StandardButton> kButtons[] = {
+    {MessageBoxPort::IdOk, QMessageBox::Ok},
+    {MessageBoxPort::IdYes, QMessageBox::Yes},
+    {MessageBoxPort::IdNo, QMessageBox::No},
+    {MessageBoxPort::IdCancel, QMessageBox::Cancel},
+};
+
 // A message box that opens centred over its parent's window and wholly on that window's screen.
 class PlacedMessageBox : public QMessageBox
 {
@@ -26,18 +36,11 @@ public:
     // What the box's answer means to the caller.
     int Result(MessageBoxPort::Buttons buttons) const
     {
-        switch (standardButton(clickedButton()))
+        const QMessageBox::StandardButton clicked = standardButton(clickedButton());
+        for (const auto& [result, button] : kButtons)
         {
-        case QMessageBox::Ok:
-            return MessageBoxPort::IdOk;
-        case QMessageBox::Yes:
-            return MessageBoxPort::IdYes;
-        case QMessageBox::No:
-            return MessageBoxPort::IdNo;
-        case QMessageBox::Cancel:
-            return MessageBoxPort::IdCancel;
-        default:
-            break;
+            if (button == clicked)
+                return result;
         }
         // Closed without a button.
         if (buttons == MessageBoxPort::Ok)
@@ -79,16 +82,10 @@ private:
 
     static QMessageBox::StandardButton ButtonOf(int result)
     {
-        switch (result)
+        for (const auto& [id, button] : kButtons)
         {
-        case MessageBoxPort::IdYes:
-            return QMessageBox::Yes;
-        case MessageBoxPort::IdNo:
-            return QMessageBox::No;
-        case MessageBoxPort::IdCancel:
-            return QMessageBox::Cancel;
-        default:
-            break;
+            if (id == result)
+                return button;
         }
         return QMessageBox::Ok;
     }
